@@ -1,0 +1,170 @@
+#include "content/ContentFolder.h"
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#endif
+
+namespace content {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef _WIN32
+
+std::string toUtf8(std::wstring_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
+                        nullptr, nullptr);
+    return result;
+}
+
+// Paths travel as UTF-8; a plain std::string would be taken in the ANSI code page here.
+fs::path toFsPath(const std::string& path) {
+    return fs::path(std::u8string(path.begin(), path.end()));
+}
+
+#else
+
+fs::path toFsPath(const std::string& path) {
+    return fs::path(path);
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The name under which `name` lies in `directory`: the exact name when an entry has it, else the
+// byte-wise smallest name differing only in ASCII letter case, else `name` itself.
+std::string matchingName(const std::string& directory, const std::string& name) {
+    if (name.empty()) {
+        return name;
+    }
+    const fs::path folder = directory.empty() ? fs::path(".") : fs::path(directory);
+    std::error_code error;
+    // Any answer but "not found" (an error included) keeps the exact name.
+    if (fs::symlink_status(folder / name, error).type() != fs::file_type::not_found) {
+        return name;
+    }
+    std::string best;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string candidate = it->path().filename().string();
+        if (equalsIgnoringAsciiCase(candidate, name) && (best.empty() || candidate < best)) {
+            best = std::move(candidate);
+        }
+    }
+    return best.empty() ? name : best;
+}
+
+#endif
+
+} // namespace
+
+std::string folderOf(std::string_view executablePath, std::string_view separators) {
+    // npos + 1 wraps to 0: a path without a separator has no folder.
+    return std::string(executablePath.substr(0, executablePath.find_last_of(separators) + 1));
+}
+
+std::string programFolder() {
+#ifdef _WIN32
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                                    "GetModuleFileNameW");
+        }
+        // A full buffer means the path may have been cut short.
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return folderOf(toUtf8(path));
+#else
+    return folderOf(fs::read_symlink("/proc/self/exe").string());
+#endif
+}
+
+// The relative path is written as on the program's home platform: backslash separators and names
+// whose letter case the file system ignores. Here each backslash becomes "/", and each name is
+// looked up in the folder reached so far: the exact name wins; failing that, an entry whose name
+// differs only in ASCII letter case is taken (the byte-wise smallest), so a content folder
+// prepared on a case-insensitive file system keeps working; failing that too, the exact name is
+// kept, so a missing file is reported under its expected path. The folder is taken as given:
+// nothing is added between it and the relative path.
+std::string contentPath(std::string_view folder, std::string_view relative) {
+#ifdef _WIN32
+    std::string path(folder);
+    path += relative;
+    return path;
+#else
+    std::string path(folder);
+    // A first name glued to an unfinished folder name cannot be looked up on its own.
+    bool lookUp = path.empty() || path.back() == '/';
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = relative.find('\\', start);
+        const std::string name(relative.substr(start, end - start));
+        path += lookUp ? matchingName(path, name) : name;
+        if (end == std::string_view::npos) {
+            return path;
+        }
+        path += '/';
+        lookUp = true;
+        start = end + 1;
+    }
+#endif
+}
+
+std::string contentPath(std::string_view relative) {
+    return contentPath(programFolder(), relative);
+}
+
+std::string numberedPictureName(std::string_view prefix, std::int32_t photoNumber) {
+    std::string name(prefix);
+    name += std::to_string(photoNumber);
+    name += ".jpg";
+    return name;
+}
+
+std::string numberedPicturePath(std::string_view folder, std::string_view prefix,
+                                std::int32_t photoNumber) {
+    return contentPath(folder, numberedPictureName(prefix, photoNumber));
+}
+
+std::string numberedPicturePath(std::string_view prefix, std::int32_t photoNumber) {
+    return numberedPicturePath(programFolder(), prefix, photoNumber);
+}
+
+bool isPresent(const std::string& path) {
+    std::error_code error;
+    // status() follows links, so a broken link or a loop ends in an error: absent.
+    const fs::file_status status = fs::status(toFsPath(path), error);
+    return !error && fs::exists(status) && !fs::is_directory(status);
+}
+
+} // namespace content

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace content {
+
+// Relative paths of the content files, written with backslashes; contentPath() maps them.
+inline constexpr std::string_view kBackgroundPicture = "Immagini\\Sfondo.bmp";
+inline constexpr std::string_view kBackgroundMusic = "Suoni\\Sfondo.wav";
+inline constexpr std::string_view kHoverSound = "Suoni\\Mouse.wav";
+inline constexpr std::string_view kClickSound = "Suoni\\Click.mp3";
+inline constexpr std::string_view kDescriptionsFile = "Descrizioni.dat";
+
+// Prefixes of the numbered pictures; each ends in exactly one space before the number.
+inline constexpr std::string_view kThumbnailPrefix = "Ombre\\Immagine ";
+inline constexpr std::string_view kPhotoPrefix = "Foto\\Immagine ";
+
+// Characters after which an executable's path is cut to give its folder.
+#ifdef _WIN32
+inline constexpr std::string_view kFolderSeparators = "\\:";
+#else
+inline constexpr std::string_view kFolderSeparators = "/";
+#endif
+
+// The part of executablePath up to and including its last separator; empty when it has none.
+std::string folderOf(std::string_view executablePath,
+                     std::string_view separators = kFolderSeparators);
+
+// Folder of the running executable, ending in its separator; never the current directory.
+std::string programFolder();
+
+// folder followed by relative, its backslashes and names mapped to the local file system.
+std::string contentPath(std::string_view folder, std::string_view relative);
+
+// contentPath() inside the program folder.
+std::string contentPath(std::string_view relative);
+
+// Relative path of a numbered picture: prefix, signed decimal number, ".jpg".
+std::string numberedPictureName(std::string_view prefix, std::int32_t photoNumber);
+
+// contentPath() of a numbered picture inside folder.
+std::string numberedPicturePath(std::string_view folder, std::string_view prefix,
+                                std::int32_t photoNumber);
+
+// contentPath() of a numbered picture inside the program folder.
+std::string numberedPicturePath(std::string_view prefix, std::int32_t photoNumber);
+
+// True when path names an existing entry, links followed, that is not a folder; opens nothing.
+bool isPresent(const std::string& path);
+
+} // namespace content
