@@ -1,0 +1,40 @@
+#include "app/ExceptionDisplay.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace {
+
+ExceptionDisplay::Presenter& customPresenter() {
+    static ExceptionDisplay::Presenter presenter;
+    return presenter;
+}
+
+void showMessageBox(const QString& caption, const QString& text) {
+    // A pressed button must not keep the mouse while the box is up.
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+QString ExceptionDisplay::boxText(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void ExceptionDisplay::show(const std::exception& error) {
+    const QString caption = QGuiApplication::applicationDisplayName();
+    const QString text = boxText(QString::fromUtf8(error.what()));
+    if (customPresenter())
+        customPresenter()(caption, text);
+    else
+        showMessageBox(caption, text);
+}
+
+void ExceptionDisplay::setPresenter(Presenter presenter) { customPresenter() = std::move(presenter); }

@@ -1,0 +1,96 @@
+#include "app/MainWindow.h"
+
+#include "app/BitmapFile.h"
+#include "app/ExceptionDisplay.h"
+#include "app/ImageControl.h"
+#include "app/MainWindowDesign.h"
+#include "content/ContentFolder.h"
+#include "content/Descriptions.h"
+
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+
+#include <algorithm>
+
+QPoint centredPosition(QSize screen, QSize window) {
+    return {std::max(0, (screen.width() - window.width()) / 2),
+            std::max(0, (screen.height() - window.height()) / 2)};
+}
+
+TFrmMain::TFrmMain(std::string programFolder)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      programFolder_(std::move(programFolder)) {
+    setObjectName("FrmMain");
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setFixedSize(MainWindowDesign::clientSize);
+    // The button-face colour shows wherever no picture covers the window.
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    ImgBackground = new ImageControl(this);
+    ImgBackground->setObjectName("ImgBackground");
+    ImgBackground->setGeometry(rect());
+    // It has no click of its own: clicks on it belong to the window.
+    ImgBackground->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    buildMainButtons();
+}
+
+TFrmMain::~TFrmMain() = default;
+
+void TFrmMain::buildMainButtons() {
+    for (const auto& design : MainWindowDesign::mainButtons) {
+        auto* button = new ImageControl(this);
+        button->setObjectName(design.name);
+        button->setGeometry(QRect(QPoint(design.left, design.top), MainWindowDesign::buttonSize));
+        button->setPicture(QImage(design.picture));
+        button->setTransparent(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setHint(QString::fromUtf8(design.hint));
+        const auto onClick = design.onClick;
+        connect(button, &ImageControl::clicked, this,
+                [this, onClick] { runGuarded([&] { (this->*onClick)(); }); });
+        this->*design.control = button;
+    }
+}
+
+std::string TFrmMain::contentFile(std::string_view relativePath) const {
+    return content::contentPath(programFolder_, relativePath);
+}
+
+void TFrmMain::FormCreate() {
+    Album.SetDefaults();
+    content::readDescriptions(contentFile(content::kDescriptionsFile), Album.Descriptions);
+}
+
+void TFrmMain::FormShow() {
+    ImgBackground->setPicture(loadBitmapFile(contentFile(content::kBackgroundPicture)));
+}
+
+void TFrmMain::showAtStart() {
+    runGuarded([this] { FormShow(); });
+    if (!positioned_) {
+        positioned_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(centredPosition(screen->size(), size()));
+    }
+    show();
+}
+
+void TFrmMain::resizeEvent(QResizeEvent* event) {
+    ImgBackground->setGeometry(QRect(QPoint(0, 0), event->size()));
+    QWidget::resizeEvent(event);
+}
+
+void TFrmMain::ImgCompanyClick() {}
+
+void TFrmMain::ImgAlbumClick() {}
+
+void TFrmMain::ImgInfoClick() {}
+
+void TFrmMain::ImgExitClick() { close(); }
+
+void TFrmMain::ImgAudioOnClick() {}
+
+void TFrmMain::ImgAudioOffClick() {}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "content/AlbumModel.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+
+#include <string>
+
+class ImageControl;
+
+// The program's one window: borderless, 1024 x 700, the background picture with six picture
+// buttons over it. It owns the whole program's state for the run.
+class TFrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    // Builds the window and every control from the design; reads content from programFolder.
+    explicit TFrmMain(std::string programFolder);
+    ~TFrmMain() override;
+
+    // The creation step: runs once, before the window is first shown.
+    void FormCreate();
+    // The showing step: loads the background picture.
+    void FormShow();
+    // Runs the showing step, centres the window on the primary screen the first time, shows it.
+    void showAtStart();
+
+    const content::AlbumModel& album() const { return Album; }
+
+    // Main window controls, in stacking order.
+    ImageControl* ImgBackground = nullptr;
+    ImageControl* ImgCompany = nullptr;
+    ImageControl* ImgAlbum = nullptr;
+    ImageControl* ImgInfo = nullptr;
+    ImageControl* ImgExit = nullptr;
+    ImageControl* ImgAudioOn = nullptr;
+    ImageControl* ImgAudioOff = nullptr;
+
+    void ImgCompanyClick();
+    void ImgAlbumClick();
+    void ImgInfoClick();
+    void ImgExitClick();
+    void ImgAudioOnClick();
+    void ImgAudioOffClick();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildMainButtons();
+    std::string contentFile(std::string_view relativePath) const;
+
+    std::string programFolder_;
+    bool positioned_ = false;
+    content::AlbumModel Album;
+};
+
+// Top-left corner that centres a window on a screen, never above or left of the screen.
+QPoint centredPosition(QSize screen, QSize window);

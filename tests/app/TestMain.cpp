@@ -1,0 +1,15 @@
+#include "app/Fonts.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    // Headless unless told otherwise; this also covers the test listing run.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication application(argc, argv);
+    QGuiApplication::setApplicationDisplayName("Vetrina");
+    ensureTahoma();
+    return RUN_ALL_TESTS();
+}
