@@ -27,6 +27,8 @@ TFrmMain::TFrmMain(std::string programFolder)
     // The button-face colour shows wherever no picture covers the window.
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    // Hints show whether or not the window has the focus, as the visitor expects of a kiosk.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
 
     ImgBackground = new ImageControl(this);
     ImgBackground->setObjectName("ImgBackground");
