@@ -1,0 +1,214 @@
+#include "sound/AudioDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <cstdlib>
+#include <mutex>
+
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
+
+namespace sound {
+
+namespace {
+
+// Length of sound mixed at a time by the real-time loopback thread.
+constexpr std::chrono::milliseconds kMixStep{10};
+
+struct Shared {
+    std::mutex mutex;
+    std::weak_ptr<AudioDevice> device;
+    AudioDevice::Output output = AudioDevice::Output::Default;
+    bool exitHookSet = false;
+};
+
+// Never destroyed: players destroyed during static destruction still reach it.
+Shared& shared() {
+    static Shared* const instance = new Shared;
+    return *instance;
+}
+
+struct LoopbackCalls {
+    LPALCLOOPBACKOPENDEVICESOFT openDevice;
+    LPALCRENDERSAMPLESSOFT renderSamples;
+};
+
+// The loopback entry points, or null when the library lacks them.
+const LoopbackCalls* loopbackCalls() {
+    static const LoopbackCalls calls{
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT")),
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+            alcGetProcAddress(nullptr, "alcRenderSamplesSOFT")),
+    };
+    if (calls.openDevice == nullptr || calls.renderSamples == nullptr) {
+        return nullptr;
+    }
+    return &calls;
+}
+
+#ifdef __linux__
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// The program writes nothing to the terminal. OpenAL reads its log level once, at its first
+// call; ALSA, which OpenAL loads to look for a sound card, reports a missing card through its
+// own error handler. A log level set by the user keeps both talking.
+void quietLibraries() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (std::getenv("ALSOFT_LOGLEVEL") != nullptr) {
+            return;
+        }
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifdef __linux__
+        // Left loaded on purpose: OpenAL shares this copy, and the handler must stay in place.
+        if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+            using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+            using SetHandler = int (*)(Handler);
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+                set(&ignoreAlsaMessage);
+            }
+        }
+#endif
+    });
+}
+
+} // namespace
+
+struct AudioDevice::Handles {
+    ALCdevice* device;
+    ALCcontext* context;
+};
+
+AudioDevice::AudioDevice(std::unique_ptr<Handles> handles, Output output)
+    : handles_(std::move(handles)), output_(output) {}
+
+AudioDevice::~AudioDevice() {
+    stopMixing();
+    if (alcGetCurrentContext() == handles_->context) {
+        alcMakeContextCurrent(nullptr);
+    }
+    alcDestroyContext(handles_->context);
+    alcCloseDevice(handles_->device);
+}
+
+void AudioDevice::setOutput(Output output) {
+    Shared& state = shared();
+    const std::lock_guard lock(state.mutex);
+    state.output = output;
+}
+
+std::shared_ptr<AudioDevice> AudioDevice::acquire() {
+    Shared& state = shared();
+    const std::lock_guard lock(state.mutex);
+    if (std::shared_ptr<AudioDevice> device = state.device.lock()) {
+        return device;
+    }
+    std::shared_ptr<AudioDevice> device = open(state.output);
+    // The mixing thread must end before OpenAL's own clean-up at exit, even when a player
+    // outlives main().
+    if (device != nullptr && device->mixer_.joinable() && !state.exitHookSet) {
+        state.exitHookSet = std::atexit(&AudioDevice::stopMixingAtExit) == 0;
+    }
+    state.device = device;
+    return device;
+}
+
+std::vector<float> AudioDevice::render(std::chrono::milliseconds duration) {
+    std::shared_ptr<AudioDevice> device;
+    {
+        Shared& state = shared();
+        const std::lock_guard lock(state.mutex);
+        device = state.device.lock();
+    }
+    if (device == nullptr || device->output_ != Output::ManualLoopback || duration.count() <= 0) {
+        return {};
+    }
+    return device->mix(static_cast<int>(duration.count() * kLoopbackRate / 1000));
+}
+
+std::shared_ptr<AudioDevice> AudioDevice::open(Output output) {
+    quietLibraries();
+    if (output == Output::Default) {
+        if (ALCdevice* device = alcOpenDevice(nullptr)) {
+            if (ALCcontext* context = alcCreateContext(device, nullptr)) {
+                alcMakeContextCurrent(context);
+                return std::shared_ptr<AudioDevice>(
+                    new AudioDevice(std::make_unique<Handles>(Handles{device, context}), output));
+            }
+            alcCloseDevice(device);
+        }
+        output = Output::Loopback;
+    }
+    const LoopbackCalls* calls = loopbackCalls();
+    if (calls == nullptr) {
+        return nullptr;
+    }
+    ALCdevice* device = calls->openDevice(nullptr);
+    if (device == nullptr) {
+        return nullptr;
+    }
+    // Float output is mixed without dither, so silence is exact and the same sound mixes to
+    // the same samples.
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 kLoopbackRate,
+                                 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (context == nullptr) {
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    alcMakeContextCurrent(context);
+    std::shared_ptr<AudioDevice> result(
+        new AudioDevice(std::make_unique<Handles>(Handles{device, context}), output));
+    if (output == Output::Loopback) {
+        result->mixer_ = std::thread(&AudioDevice::mixInRealTime, result.get());
+    }
+    return result;
+}
+
+void AudioDevice::stopMixingAtExit() {
+    Shared& state = shared();
+    const std::lock_guard lock(state.mutex);
+    if (const std::shared_ptr<AudioDevice> device = state.device.lock()) {
+        device->stopMixing();
+    }
+}
+
+std::vector<float> AudioDevice::mix(int frames) {
+    std::vector<float> samples(static_cast<std::size_t>(frames) * 2);
+    loopbackCalls()->renderSamples(handles_->device, samples.data(), frames);
+    return samples;
+}
+
+void AudioDevice::mixInRealTime() {
+    constexpr int frames = static_cast<int>(kLoopbackRate * kMixStep.count() / 1000);
+    std::vector<float> scratch(static_cast<std::size_t>(frames) * 2);
+    auto next = std::chrono::steady_clock::now();
+    while (!stopping_.load()) {
+        loopbackCalls()->renderSamples(handles_->device, scratch.data(), frames);
+        next += kMixStep;
+        // After a stall, such as a suspended machine, go on from now instead of racing ahead.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - next > 10 * kMixStep) {
+            next = now;
+        }
+        std::this_thread::sleep_until(next);
+    }
+}
+
+void AudioDevice::stopMixing() {
+    stopping_.store(true);
+    if (mixer_.joinable()) {
+        mixer_.join();
+    }
+}
+
+} // namespace sound

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace sound {
+
+// The one sound output that all players of the process share, with its mixing context.
+class AudioDevice {
+public:
+    // Where the shared device sends its sound.
+    enum class Output {
+        // The system's default output; Loopback when there is none.
+        Default,
+        // Mixed in real time by a thread of its own and thrown away: nothing is heard, yet
+        // players behave as with a sound card.
+        Loopback,
+        // Mixed only when render() is called, so that time passes by steps.
+        ManualLoopback,
+    };
+
+    // Sets the output used the next time the device opens; an open device keeps its own.
+    static void setOutput(Output output);
+
+    // The shared device, opened on first use and closed when the last holder lets it go;
+    // null when no output at all can be opened.
+    static std::shared_ptr<AudioDevice> acquire();
+
+    // Mixes duration of sound on a ManualLoopback device and returns it, stereo interleaved,
+    // full scale at 1; returns nothing when no such device is open.
+    static std::vector<float> render(std::chrono::milliseconds duration);
+
+    // Frames per second of the loopback outputs.
+    static constexpr int kLoopbackRate = 48000;
+
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    // Stops the mixing thread, then closes the context and the device.
+    ~AudioDevice();
+
+    // The output this device was opened for; Loopback also when Default found no sound card.
+    Output output() const { return output_; }
+
+private:
+    // The OpenAL device and context, kept out of this header.
+    struct Handles;
+
+    AudioDevice(std::unique_ptr<Handles> handles, Output output);
+
+    static std::shared_ptr<AudioDevice> open(Output output);
+    static void stopMixingAtExit();
+
+    std::vector<float> mix(int frames);
+    void mixInRealTime();
+    void stopMixing();
+
+    std::unique_ptr<Handles> handles_;
+    Output output_;
+    std::atomic<bool> stopping_{false};
+    std::thread mixer_;
+};
+
+} // namespace sound
