@@ -37,6 +37,10 @@ TFrmMain::TFrmMain(std::string programFolder)
     ImgBackground->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     buildMainButtons();
+
+    Timer.setInterval(100);
+    connect(&Timer, &QTimer::timeout, this, [this] { runGuarded([this] { TimerTimer(); }); });
+    Timer.start();
 }
 
 TFrmMain::~TFrmMain() = default;
@@ -61,7 +65,25 @@ std::string TFrmMain::contentFile(std::string_view relativePath) const {
     return content::contentPath(programFolder_, relativePath);
 }
 
+void TFrmMain::openPlayer(sound::MediaPlayer& player, std::string_view relativePath) {
+    player.FileName = contentFile(relativePath);
+    player.Open();
+}
+
+// A sound that failed to open at start stays silent; the handler goes on with its own action.
+void TFrmMain::playCue(sound::MediaPlayer& player) {
+    if (player.Mode() != sound::PlayerMode::NotOpen)
+        player.Play();
+}
+
 void TFrmMain::FormCreate() {
+    // A sound that cannot be opened is reported and the start-up goes on without it.
+    runGuarded([this] {
+        openPlayer(MplBackground, content::kBackgroundMusic);
+        MplBackground.Play();
+    });
+    runGuarded([this] { openPlayer(MplMouse, content::kHoverSound); });
+    runGuarded([this] { openPlayer(MplClick, content::kClickSound); });
     Album.SetDefaults();
     content::readDescriptions(contentFile(content::kDescriptionsFile), Album.Descriptions);
 }
@@ -85,14 +107,31 @@ void TFrmMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-void TFrmMain::ImgCompanyClick() {}
+void TFrmMain::ImgCompanyClick() { playCue(MplClick); }
 
-void TFrmMain::ImgAlbumClick() {}
+void TFrmMain::ImgAlbumClick() { playCue(MplClick); }
 
-void TFrmMain::ImgInfoClick() {}
+void TFrmMain::ImgInfoClick() { playCue(MplClick); }
 
-void TFrmMain::ImgExitClick() { close(); }
+void TFrmMain::ImgExitClick() {
+    playCue(MplClick);
+    close();
+}
 
-void TFrmMain::ImgAudioOnClick() {}
+void TFrmMain::ImgAudioOnClick() {
+    playCue(MplClick);
+    playCue(MplBackground);
+}
 
-void TFrmMain::ImgAudioOffClick() {}
+void TFrmMain::ImgAudioOffClick() {
+    playCue(MplClick);
+    // Pausing a paused player would resume it: a second click must keep the music off.
+    if (MplBackground.Mode() == sound::PlayerMode::Playing)
+        MplBackground.Pause();
+}
+
+// Starts the music again once it has run to its end; a paused player is left alone.
+void TFrmMain::TimerTimer() {
+    if (MplBackground.Mode() == sound::PlayerMode::Stopped)
+        MplBackground.Play();
+}

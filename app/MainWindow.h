@@ -1,9 +1,11 @@
 #pragma once
 
 #include "content/AlbumModel.h"
+#include "sound/MediaPlayer.h"
 
 #include <QPoint>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 #include <string>
@@ -38,18 +40,27 @@ public:
     ImageControl* ImgAudioOn = nullptr;
     ImageControl* ImgAudioOff = nullptr;
 
+    // The background music, the loop's timer and the two cues.
+    sound::MediaPlayer MplBackground;
+    QTimer Timer;
+    sound::MediaPlayer MplClick;
+    sound::MediaPlayer MplMouse;
+
     void ImgCompanyClick();
     void ImgAlbumClick();
     void ImgInfoClick();
     void ImgExitClick();
     void ImgAudioOnClick();
     void ImgAudioOffClick();
+    void TimerTimer();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMainButtons();
+    void openPlayer(sound::MediaPlayer& player, std::string_view relativePath);
+    void playCue(sound::MediaPlayer& player);
     std::string contentFile(std::string_view relativePath) const;
 
     std::string programFolder_;

@@ -1,6 +1,7 @@
 #include "app/ImageControl.h"
 #include "app/MainWindow.h"
 #include "tests/app/RecordingExceptionDisplay.h"
+#include "tests/app/TestContentFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,32 +36,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, CentringTest,
                              {{1920, 1080}, {448, 190}},
                          }));
 
-// A content folder made by the test, holding what each case writes into it.
-class ContentFolder {
-public:
-    std::string programFolder() const { return folder.path().toStdString() + "/"; }
-    QString path(const QString& relative) const { return folder.filePath(relative); }
-
-    void write(const QString& relative, const QByteArray& bytes) {
-        QDir(folder.path()).mkpath(QFileInfo(path(relative)).path());
-        QFile file(path(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    void writeBackground(QSize size, QColor colour) {
-        QImage picture(size, QImage::Format_RGB32);
-        picture.fill(colour);
-        QDir(folder.path()).mkpath("Immagini");
-        ASSERT_TRUE(picture.save(path("Immagini/Sfondo.bmp"), "BMP"));
-    }
-
-    void writeDescriptions() { write("Descrizioni.dat", "Prima\r\nSeconda\r\n"); }
-
-private:
-    QTemporaryDir folder;
-};
-
 class MainWindowTest : public testing::Test {
 protected:
     // Builds, creates and shows the window over the test's content folder.
@@ -77,13 +52,12 @@ protected:
     QColor buttonFace() const { return window->palette().color(QPalette::Button); }
 
     RecordingExceptionDisplay display;
-    ContentFolder content;
+    TestContentFolder content;
     std::unique_ptr<TFrmMain> window;
 };
 
 TEST_F(MainWindowTest, IsABorderless1024By700WindowWithSixButtonsInARow) {
-    content.writeBackground({1024, 700}, Qt::darkGreen);
-    content.writeDescriptions();
+    content.writeStartFiles();
     TFrmMain& frm = start();
     EXPECT_TRUE(frm.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(frm.size(), QSize(1024, 700));
@@ -112,8 +86,7 @@ TEST_F(MainWindowTest, IsABorderless1024By700WindowWithSixButtonsInARow) {
 }
 
 TEST_F(MainWindowTest, CreationStepSetsTheAlbumDefaultsAndReadsTheDescriptions) {
-    content.writeBackground({1024, 700}, Qt::darkGreen);
-    content.writeDescriptions();
+    content.writeStartFiles();
     const content::AlbumModel& album = start().album();
     EXPECT_EQ(album.FirstPhoto, 185);
     EXPECT_EQ(album.PhotoCount, 50);
@@ -125,8 +98,8 @@ TEST_F(MainWindowTest, CreationStepSetsTheAlbumDefaultsAndReadsTheDescriptions) 
 }
 
 TEST_F(MainWindowTest, TheBackgroundIsDrawnAtItsNaturalSizeWithTheButtonsTransparentOverIt) {
+    content.writeStartFiles();
     content.writeBackground({900, 600}, QColor(10, 120, 30));
-    content.writeDescriptions();
     const QImage shot = start().grab().toImage();
     EXPECT_EQ(shot.pixelColor(0, 0), QColor(10, 120, 30));
     EXPECT_EQ(shot.pixelColor(899, 599), QColor(10, 120, 30));
@@ -151,17 +124,15 @@ TEST_F(MainWindowTest, ALargerBackgroundIsCutAtTheRightAndBottom) {
     for (int y = 0; y < 700; ++y)
         for (int x = 0; x < 1024; ++x)
             picture.setPixelColor(x, y, QColor(x % 256, y % 256, 7));
-    QDir().mkpath(content.path("Immagini"));
-    ASSERT_TRUE(picture.save(content.path("Immagini/Sfondo.bmp"), "BMP"));
-    content.writeDescriptions();
+    content.writeStartFiles();
+    content.writePicture("Immagini/Sfondo.bmp", picture, "BMP");
     const QImage shot = start().grab().toImage();
     EXPECT_EQ(shot.pixelColor(0, 0), QColor(0, 0, 7));
     EXPECT_EQ(shot.pixelColor(1023, 699), QColor(1023 % 256, 699 % 256, 7));
 }
 
 TEST_F(MainWindowTest, ClickingATransparentCornerClicksTheButton) {
-    content.writeBackground({1024, 700}, Qt::darkGreen);
-    content.writeDescriptions();
+    content.writeStartFiles();
     start();
     ImageControl* exit = button("ImgExit");
     ASSERT_EQ(exit->picture().pixelColor(0, 0), QColor(255, 0, 255));
@@ -170,8 +141,7 @@ TEST_F(MainWindowTest, ClickingATransparentCornerClicksTheButton) {
 }
 
 TEST_F(MainWindowTest, APressThatEndsOutsideTheButtonIsNoClick) {
-    content.writeBackground({1024, 700}, Qt::darkGreen);
-    content.writeDescriptions();
+    content.writeStartFiles();
     start();
     ImageControl* exit = button("ImgExit");
     QTest::mousePress(exit, Qt::LeftButton, {}, QPoint(20, 20));
@@ -180,7 +150,14 @@ TEST_F(MainWindowTest, APressThatEndsOutsideTheButtonIsNoClick) {
 }
 
 TEST_F(MainWindowTest, MissingFilesAreReportedInStartUpOrderAndTheWindowStillShows) {
+    std::vector<bool> visibleDuringBox;
+    ExceptionDisplay::setPresenter([&](const QString& caption, const QString& text) {
+        display.boxes.push_back({caption, text});
+        visibleDuringBox.push_back(window->isVisible());
+    });
+    content.writeSounds();
     start();
+    EXPECT_EQ(visibleDuringBox, (std::vector<bool>{false, false}));
     const QString folder = QString::fromStdString(content.programFolder());
     EXPECT_EQ(display.texts(), (std::vector<QString>{
                                    "Cannot open file " + folder + "Descrizioni.dat.",
@@ -194,8 +171,8 @@ TEST_F(MainWindowTest, MissingFilesAreReportedInStartUpOrderAndTheWindowStillSho
 }
 
 TEST_F(MainWindowTest, ABackgroundThatIsNoBitmapIsReported) {
+    content.writeStartFiles();
     content.write("Immagini/Sfondo.bmp", "GIF89a not a bitmap at all");
-    content.writeDescriptions();
     start();
     EXPECT_EQ(display.texts(), std::vector<QString>{"Bitmap image is not valid."});
 }

@@ -1,4 +1,5 @@
 #include "app/Fonts.h"
+#include "sound/AudioDevice.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -11,5 +12,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName("Vetrina");
     ensureTahoma();
+    // Sounds advance only when a test renders them, so no test waits for one.
+    sound::AudioDevice::setOutput(sound::AudioDevice::Output::ManualLoopback);
     return RUN_ALL_TESTS();
 }
