@@ -1,0 +1,104 @@
+#include "app/Label.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+
+MnemonicText parseMnemonics(const QString& caption) {
+    MnemonicText result;
+    result.plain.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != u'&') {
+            result.plain += caption[i];
+            continue;
+        }
+        ++i;
+        if (i == caption.size())
+            break;
+        if (caption[i] != u'&')
+            result.underlined.push_back(int(result.plain.size()));
+        result.plain += caption[i];
+    }
+    return result;
+}
+
+Label::Label(QWidget* parent) : QWidget(parent) {
+    // Clicks on a caption belong to what it is drawn on.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Label::setText(const QString& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    shown_ = parseMnemonics(text);
+    fitToText();
+    update();
+}
+
+void Label::setTextFont(const QFont& font) {
+    font_ = font;
+    fitToText();
+    update();
+}
+
+void Label::setTextColour(const QColor& colour) {
+    colour_ = colour;
+    update();
+}
+
+void Label::setAutoSize(bool autoSize) {
+    autoSize_ = autoSize;
+    fitToText();
+}
+
+void Label::setWordWrap(bool wordWrap) {
+    wordWrap_ = wordWrap;
+    update();
+}
+
+void Label::setCentred(bool centred) {
+    centred_ = centred;
+    update();
+}
+
+void Label::fitToText() {
+    if (!autoSize_)
+        return;
+    const QFontMetrics metrics(font_);
+    resize(metrics.horizontalAdvance(shown_.plain), metrics.height());
+}
+
+void Label::paintEvent(QPaintEvent*) {
+    if (shown_.plain.isEmpty())
+        return;
+    QList<QTextLayout::FormatRange> formats;
+    for (int position : shown_.underlined) {
+        QTextCharFormat underline;
+        underline.setFontUnderline(true);
+        formats.append({position, 1, underline});
+    }
+    QTextLayout layout(shown_.plain, font_);
+    QTextOption option(centred_ ? Qt::AlignHCenter : Qt::AlignLeft);
+    option.setWrapMode(wordWrap_ ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setFormats(formats);
+
+    const int lineHeight = QFontMetrics(font_).height();
+    layout.beginLayout();
+    for (int top = 0;; top += lineHeight) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width());
+        line.setPosition(QPointF(0, top));
+        if (!wordWrap_)
+            break;
+    }
+    layout.endLayout();
+
+    QPainter painter(this);
+    painter.setClipRect(rect());
+    painter.setPen(colour_);
+    layout.draw(&painter, QPointF(0, 0));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+// Text with its mnemonic markers taken out: "&" underlines the next character and is not drawn,
+// "&&" draws one "&".
+struct MnemonicText {
+    QString plain;
+    std::vector<int> underlined; // positions in plain
+};
+
+// Splits a caption into what is drawn and which characters are underlined.
+MnemonicText parseMnemonics(const QString& caption);
+
+// A caption drawn straight onto its parent: text only, the parent showing around the letters.
+// An auto-size label takes the size of its text; a fixed one keeps its size, wraps at word
+// boundaries within its width when asked, and is cut at its height. Always plain text.
+class Label : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Label(QWidget* parent = nullptr);
+
+    // The caption, with mnemonic markers.
+    void setText(const QString& text);
+    QString text() const { return text_; }
+
+    void setTextFont(const QFont& font);
+    void setTextColour(const QColor& colour);
+    void setAutoSize(bool autoSize);
+    void setWordWrap(bool wordWrap);
+    void setCentred(bool centred);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void fitToText();
+
+    QString text_;
+    MnemonicText shown_;
+    QFont font_;
+    QColor colour_ = Qt::black;
+    bool autoSize_ = false;
+    bool wordWrap_ = false;
+    bool centred_ = false;
+};
