@@ -1,0 +1,88 @@
+#include "app/album/ImageView.h"
+
+#include "app/album/Crosshair.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+ImageView::ImageView(QWidget* parent)
+    : QWidget(parent), background_(palette().color(QPalette::Button)) {
+    // Every pixel is painted, picture or background.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(crosshairCursor());
+}
+
+void ImageView::setBackground(const QColor& colour) {
+    background_ = colour;
+    update();
+}
+
+JpegLoadResult ImageView::loadJpeg(const std::string& path) {
+    QImage decoded;
+    const JpegLoadResult result = loadJpegFile(path, decoded);
+    if (result != JpegLoadResult::NotDecoded)
+        setPicture(decoded);
+    return result;
+}
+
+void ImageView::setPicture(const QImage& picture) {
+    picture_ = picture;
+    scaled_ = QImage();
+    scaledFor_ = QSize();
+    update();
+}
+
+void ImageView::blank() {
+    setPicture(QImage());
+}
+
+QRect ImageView::drawnRect() const {
+    return fitPicture(picture_.size(), size()).drawn;
+}
+
+void ImageView::prepareScaled() {
+    const PictureFit fit = fitPicture(picture_.size(), size());
+    if (fit.drawn.isEmpty()) {
+        scaled_ = QImage();
+    } else {
+        // Fast transformation is nearest-neighbour: every drawn pixel is one picture pixel.
+        scaled_ = picture_.scaled(fit.scaledSize, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                      .copy(QRect(QPoint(0, 0), fit.drawn.size()));
+    }
+    scaledFor_ = size();
+}
+
+void ImageView::paintEvent(QPaintEvent*) {
+    // Scaling happens once per picture and size, not on every repaint.
+    if (scaledFor_ != size())
+        prepareScaled();
+    QPainter painter(this);
+    painter.fillRect(rect(), background_);
+    if (!scaled_.isNull())
+        painter.drawImage(drawnRect().topLeft(), scaled_);
+}
+
+void ImageView::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    emit mouseEntered(this);
+}
+
+void ImageView::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    emit mouseLeft(this);
+}
+
+void ImageView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
+    event->accept();
+}
+
+void ImageView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    if (wasPressed && rect().contains(event->position().toPoint()))
+        emit clicked(this);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/album/FitRule.h"
+#include "app/album/JpegFile.h"
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+#include <string>
+
+// A view of one decoded picture, held at full size and drawn by the fit rule on a background
+// colour without smoothing. It reports the pointer entering and leaving it and left clicks.
+class ImageView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ImageView(QWidget* parent = nullptr);
+
+    // The colour painted wherever the picture is not drawn; the button face until set.
+    void setBackground(const QColor& colour);
+    QColor background() const { return background_; }
+
+    // Decodes a JPEG file into the view. A file with nothing decodable leaves the picture as it
+    // was; the caller decides whether to blank. Throws content::FileOpenError like
+    // loadJpegFile, leaving the view unchanged.
+    JpegLoadResult loadJpeg(const std::string& path);
+
+    // Replaces the picture; a null picture leaves only the background colour.
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+
+    // Drops the picture: the view shows nothing but its background colour.
+    void blank();
+
+    // Where the picture lies in the view at its current size; empty when nothing is drawn.
+    QRect drawnRect() const;
+
+signals:
+    void mouseEntered(ImageView* view);
+    void mouseLeft(ImageView* view);
+    void clicked(ImageView* view);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void prepareScaled();
+
+    QImage picture_;
+    QColor background_;
+    QImage scaled_;   // the drawn part of the picture at the fitted scale
+    QSize scaledFor_; // the view size scaled_ was made for; empty when it must be remade
+    bool pressed_ = false;
+};

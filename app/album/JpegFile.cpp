@@ -1,0 +1,220 @@
+#include "app/album/JpegFile.h"
+
+#include "content/Errors.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <iterator>
+#include <jerror.h>
+#include <jpeglib.h>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+// libjpeg's own working memory (progressive files keep every coefficient) stays below this;
+// beyond it the decoder fails instead of swapping, since it has no backing store.
+constexpr long decoderMemoryLimit = 512L * 1024 * 1024;
+
+constexpr std::size_t markerSearchLength = 100;
+
+// The colour of rows a damaged file never reached: what libjpeg makes of missing data.
+constexpr QRgb missingRowColour = 0xFF808080;
+
+// Decoding straight into Format_RGB32 memory, whose bytes run B, G, R, A on little-endian.
+constexpr J_COLOR_SPACE rgb32Space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    bool endOfFile = false; // the file ran out
+    bool endOfScan = false; // the compressed data of a scan ended before its last block
+};
+
+[[noreturn]] void jumpBack(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+// Counts corrupt-data warnings as libjpeg's default does, without printing them.
+void countWarning(j_common_ptr info, int level) {
+    if (level >= 0)
+        return;
+    ++info->err->num_warnings;
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    if (errors->base.msg_code == JWRN_JPEG_EOF)
+        errors->endOfFile = true;
+    else if (errors->base.msg_code == JWRN_HIT_MARKER)
+        errors->endOfScan = true;
+}
+
+void printNothing(j_common_ptr) {}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+File openForReading(const std::string& path) {
+    File file(std::fopen(path.c_str(), "rb"));
+    // Opening a folder for reading succeeds on POSIX; only the read would fail.
+    struct stat status;
+    if (!file || fstat(fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode))
+        throw content::FileOpenError(path);
+    return file;
+}
+
+// Offset of the first FF D8 FF that begins within the file's first 100 bytes.
+std::optional<long> findStartMarker(std::FILE* file) {
+    unsigned char head[markerSearchLength + 2];
+    const std::size_t count = std::fread(head, 1, sizeof head, file);
+    for (std::size_t i = 0; i < markerSearchLength && i + 2 < count; ++i) {
+        if (head[i] == 0xFF && head[i + 1] == 0xD8 && head[i + 2] == 0xFF)
+            return long(i);
+    }
+    return std::nullopt;
+}
+
+// The largest eighth of the size (8 for full size) whose pixels stay within the limit, or 0.
+int scaleEighths(std::int64_t width, std::int64_t height, std::int64_t pixelLimit) {
+    for (int eighths = 8; eighths >= 1; --eighths) {
+        // Rounded up, as libjpeg sizes its scaled output.
+        const std::int64_t scaledWidth = (width * eighths + 7) / 8;
+        const std::int64_t scaledHeight = (height * eighths + 7) / 8;
+        if (scaledWidth * scaledHeight <= pixelLimit)
+            return eighths;
+    }
+    return 0;
+}
+
+// Gives the decoder its output; false when the memory cannot be had.
+bool makePicture(QImage* picture, JDIMENSION width, JDIMENSION height) {
+    *picture = QImage(int(width), int(height), QImage::Format_RGB32);
+    return !picture->isNull();
+}
+
+// What one decode left in its picture.
+struct Decoded {
+    int rows = 0;         // rows written from the top
+    bool damaged = false; // a warning or an error on the way
+    bool cmyk = false;    // pixels are C, M, Y, K bytes still to be converted
+    bool adobeCmyk = false;
+};
+
+Decoded outcome(const jpeg_decompress_struct& info, const QImage& picture, bool failed) {
+    Decoded decoded;
+    decoded.rows = picture.isNull() ? 0 : int(info.output_scanline);
+    decoded.damaged = failed || info.err->num_warnings > 0;
+    decoded.cmyk = info.out_color_space == JCS_CMYK;
+    decoded.adobeCmyk = info.saw_Adobe_marker;
+    return decoded;
+}
+
+// Runs libjpeg over the file from its current position. No object with a destructor may live
+// in this function: an error jumps back into it past the end of any such object's scope.
+Decoded decode(std::FILE* file, QImage* picture, std::int64_t pixelLimit) {
+    jpeg_decompress_struct info{};
+    ErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = jumpBack;
+    errors.base.emit_message = countWarning;
+    errors.base.output_message = printNothing;
+    if (setjmp(errors.jump)) {
+        const Decoded failed = outcome(info, *picture, true);
+        jpeg_destroy_decompress(&info);
+        return failed;
+    }
+
+    jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = decoderMemoryLimit;
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    // libjpeg has no CMYK to RGB conversion: those come out as CMYK and are converted after.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : rgb32Space;
+    const int eighths = scaleEighths(info.image_width, info.image_height, pixelLimit);
+    if (eighths == 0) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    info.scale_num = unsigned(eighths);
+    info.scale_denom = 8;
+    jpeg_start_decompress(&info);
+    if (!makePicture(picture, info.output_width, info.output_height)) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+
+    unsigned char* const bits = picture->bits();
+    const std::size_t stride = std::size_t(picture->bytesPerLine());
+    // Once a scan's data ends libjpeg decodes empty (grey) blocks for every row still declared,
+    // which takes seconds for a small file declaring a huge size. In a single-scan file nothing
+    // after that point can hold data (a restart marker could resume it, but not past the end of
+    // the file), so reading stops two block rows later and the caller greys the rest. A
+    // multi-scan file was read whole before its first row and is left whole.
+    const bool singleScan = !jpeg_has_multiple_scans(&info);
+    const JDIMENSION blockRowHeight = JDIMENSION(info.max_v_samp_factor * info.min_DCT_scaled_size);
+    JDIMENSION stopAt = info.output_height;
+    JSAMPROW rows[16];
+    while (info.output_scanline < stopAt) {
+        const JDIMENSION first = info.output_scanline;
+        const JDIMENSION count =
+            std::min<JDIMENSION>(JDIMENSION(std::size(rows)), info.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = bits + (first + i) * stride;
+        if (jpeg_read_scanlines(&info, rows, count) == 0)
+            break;
+        const bool dataEnded = errors.endOfFile || (errors.endOfScan && info.restart_interval == 0);
+        if (singleScan && dataEnded && stopAt == info.output_height)
+            stopAt = std::min(info.output_height, info.output_scanline + 2 * blockRowHeight);
+    }
+    const bool complete = info.output_scanline == info.output_height;
+    if (complete)
+        jpeg_finish_decompress(&info);
+    const Decoded done = outcome(info, *picture, !complete);
+    jpeg_destroy_decompress(&info);
+    return done;
+}
+
+// Turns the decoded C, M, Y, K bytes of the top rows into RGB. Files with an Adobe marker hold
+// the inks inverted (0 is full ink); others hold them plain.
+void convertCmyk(QImage& picture, int rows, bool adobe) {
+    for (int y = 0; y < rows; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const unsigned char* bytes = picture.constScanLine(y);
+        for (int x = 0; x < picture.width(); ++x, bytes += 4) {
+            int c = bytes[0], m = bytes[1], ye = bytes[2], k = bytes[3];
+            if (!adobe) {
+                c = 255 - c;
+                m = 255 - m;
+                ye = 255 - ye;
+                k = 255 - k;
+            }
+            line[x] = qRgb((c * k + 127) / 255, (m * k + 127) / 255, (ye * k + 127) / 255);
+        }
+    }
+}
+
+} // namespace
+
+JpegLoadResult loadJpegFile(const std::string& path, QImage& picture, std::int64_t pixelLimit) {
+    const File file = openForReading(path);
+    const std::optional<long> start = findStartMarker(file.get());
+    if (!start || std::fseek(file.get(), *start, SEEK_SET) != 0)
+        return JpegLoadResult::NotDecoded;
+
+    QImage decoded;
+    const Decoded result = decode(file.get(), &decoded, pixelLimit);
+    if (result.rows == 0)
+        return JpegLoadResult::NotDecoded;
+    if (result.cmyk)
+        convertCmyk(decoded, result.rows, result.adobeCmyk);
+    for (int y = result.rows; y < decoded.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(decoded.scanLine(y));
+        std::fill(line, line + decoded.width(), missingRowColour);
+    }
+    picture = std::move(decoded);
+    return result.damaged ? JpegLoadResult::Damaged : JpegLoadResult::Loaded;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+// What a JPEG file load put into the picture.
+enum class JpegLoadResult {
+    Loaded,     // the whole file decoded cleanly
+    Damaged,    // the file is damaged; the picture holds what decoded, rows not reached are grey
+    NotDecoded, // nothing decoded (no start marker in the first 100 bytes, an unreadable header
+                // or a picture too large even at an eighth); the picture is left as it was
+};
+
+// Above this many pixels a picture is decoded at the largest eighth of its size that fits.
+// 100 megapixels holds any camera photo at full size and bounds one load to 400 MB of pixels.
+inline constexpr std::int64_t jpegPixelLimit = 100'000'000;
+
+// Decodes a file as JPEG whatever its name says, into a Format_RGB32 picture at full resolution
+// (grey, colour and CMYK alike), starting at the first FF D8 FF within its first 100 bytes.
+// Throws content::FileOpenError when the file cannot be opened for reading (missing, a folder,
+// no permission); decoding problems never raise and never print.
+JpegLoadResult loadJpegFile(const std::string& path, QImage& picture,
+                            std::int64_t pixelLimit = jpegPixelLimit);

@@ -1,0 +1,289 @@
+#include "app/album/JpegFile.h"
+
+#include "content/Errors.h"
+#include "tests/album/JpegTestFiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255),
+           white = qRgb(255, 255, 255), black = qRgb(0, 0, 0), cyan = qRgb(0, 255, 255),
+           magenta = qRgb(255, 0, 255), yellow = qRgb(255, 255, 0);
+
+// Every byte turned to 255 minus itself: how Adobe-marked CMYK files hold their inks.
+std::vector<Bytes> inverted(std::vector<Bytes> colours) {
+    for (auto& colour : colours) {
+        for (auto& byte : colour)
+            byte = static_cast<unsigned char>(255 - byte);
+    }
+    return colours;
+}
+
+const std::vector<Bytes> rgbQuadrants = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+// Cyan, magenta, yellow and black ink.
+const std::vector<Bytes> inkQuadrants = {
+    {255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}, {0, 0, 0, 255}};
+
+class JpegFolder : public testing::Test {
+protected:
+    std::string write(const QString& name, const std::string& content) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content.data(), qint64(content.size()));
+        return path.toStdString();
+    }
+
+    std::string messageOfLoad(const std::string& path) {
+        QImage picture;
+        try {
+            loadJpegFile(path, picture);
+        } catch (const content::FileOpenError& error) {
+            return error.what();
+        }
+        return "(no error)";
+    }
+
+    // A picture that a load must leave alone when it decodes nothing.
+    static QImage previous() {
+        QImage picture(3, 2, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        return picture;
+    }
+
+    QTemporaryDir folder;
+};
+
+struct KindCase {
+    const char* name;
+    RawPicture raw;
+    JpegEncoding encoding;
+    std::vector<QRgb> expected; // quadrant centres
+};
+
+std::vector<KindCase> kinds() {
+    return {
+        {"grey",
+         quadrants({{0}, {85}, {170}, {255}}),
+         {JCS_GRAYSCALE},
+         {qRgb(0, 0, 0), qRgb(85, 85, 85), qRgb(170, 170, 170), white}},
+        {"colour", quadrants(rgbQuadrants), {JCS_YCbCr}, {red, green, blue, white}},
+        {"rgbComponents", quadrants(rgbQuadrants), {JCS_RGB}, {red, green, blue, white}},
+        {"progressive", quadrants(rgbQuadrants), {JCS_YCbCr, true}, {red, green, blue, white}},
+        {"cmykPlain",
+         quadrants(inkQuadrants),
+         {JCS_CMYK, false, false},
+         {cyan, magenta, yellow, black}},
+        {"cmykAdobeInverted",
+         quadrants(inverted(inkQuadrants)),
+         {JCS_CMYK},
+         {cyan, magenta, yellow, black}},
+        {"ycckAdobeInverted",
+         quadrants(inverted(inkQuadrants)),
+         {JCS_YCCK},
+         {cyan, magenta, yellow, black}},
+    };
+}
+
+void PrintTo(const KindCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class JpegKindTest : public JpegFolder, public testing::WithParamInterface<KindCase> {};
+
+TEST_P(JpegKindTest, DecodesEveryKindIntoRgbAtFullSize) {
+    const KindCase& c = GetParam();
+    QImage picture;
+    ASSERT_EQ(loadJpegFile(write("photo.jpg", encodeJpeg(c.raw, c.encoding)), picture),
+              JpegLoadResult::Loaded);
+    ASSERT_EQ(picture.size(), QSize(32, 32));
+    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+    const std::vector<QRgb> centres = quadrantCentres(picture);
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        EXPECT_TRUE(closeColours(centres[i], c.expected[i]))
+            << "quadrant " << i << ": " << std::hex << centres[i] << " for " << c.expected[i];
+        EXPECT_EQ(qAlpha(centres[i]), 255);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, JpegKindTest, testing::ValuesIn(kinds()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct StartCase {
+    const char* name;
+    std::string before; // bytes ahead of the file
+    JpegLoadResult result;
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class JpegStartTest : public JpegFolder, public testing::WithParamInterface<StartCase> {};
+
+// Decoding starts at an FF D8 FF that begins within the first 100 bytes, and only there.
+TEST_P(JpegStartTest, FindsTheStartMarkerOnlyWithinTheFirstHundredBytes) {
+    const StartCase& c = GetParam();
+    const std::string jpeg = encodeJpeg(quadrants(rgbQuadrants));
+    QImage picture = previous();
+    EXPECT_EQ(loadJpegFile(write("photo.jpg", c.before + jpeg), picture), c.result);
+    if (c.result == JpegLoadResult::Loaded) {
+        EXPECT_EQ(picture.size(), QSize(32, 32));
+        EXPECT_TRUE(closeColours(quadrantCentres(picture)[0], red));
+    } else {
+        EXPECT_EQ(picture, previous());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, JpegStartTest,
+                         testing::ValuesIn(std::vector<StartCase>{
+                             {"atTheStart", "", JpegLoadResult::Loaded},
+                             {"afterJunk", std::string(40, 'x'), JpegLoadResult::Loaded},
+                             // A lone FF D8 not followed by FF is no start marker.
+                             {"afterAFalseStart", "\xFF\xD8junk", JpegLoadResult::Loaded},
+                             {"atByte99", std::string(99, '\0'), JpegLoadResult::Loaded},
+                             {"atByte100", std::string(100, '\0'), JpegLoadResult::NotDecoded},
+                             {"farBeyond", std::string(5000, 'x'), JpegLoadResult::NotDecoded},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JpegFolder, ContentWithoutAStartMarkerLeavesThePictureAlone) {
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(previous().save(&png, "PNG"));
+    const std::vector<std::string> undecodable = {
+        "", "JFIF", png.data().toStdString(),
+        // A start marker whose header never comes.
+        "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", std::string("\xFF\xD8\xFF", 3) + std::string(300, 'z')};
+    for (const std::string& content : undecodable) {
+        QImage picture = previous();
+        EXPECT_EQ(loadJpegFile(write("photo.jpg", content), picture), JpegLoadResult::NotDecoded)
+            << content.size() << " bytes";
+        EXPECT_EQ(picture, previous());
+    }
+}
+
+TEST_F(JpegFolder, ATruncatedBodyKeepsTheRowsThatDecoded) {
+    const std::string jpeg = encodeJpeg(noise(64, 256));
+    QImage whole;
+    ASSERT_EQ(loadJpegFile(write("whole.jpg", jpeg), whole), JpegLoadResult::Loaded);
+
+    QImage cut;
+    ASSERT_EQ(loadJpegFile(write("cut.jpg", jpeg.substr(0, jpeg.size() / 2)), cut),
+              JpegLoadResult::Damaged);
+    ASSERT_EQ(cut.size(), whole.size());
+    int sameRows = 0;
+    while (sameRows < 256 &&
+           std::memcmp(cut.constScanLine(sameRows), whole.constScanLine(sameRows), 64 * 4) == 0)
+        ++sameRows;
+    // Noise spreads evenly over the file: half of it holds about half of the rows.
+    EXPECT_GE(sameRows, 112);
+    EXPECT_LT(sameRows, 144);
+    EXPECT_EQ(cut.pixel(0, 255), qRgb(128, 128, 128));
+}
+
+TEST_F(JpegFolder, AnErrorAfterTheLastRowKeepsTheWholePicture) {
+    std::string jpeg = encodeJpeg(quadrants(rgbQuadrants));
+    // The end marker becomes a table segment of an impossible length.
+    ASSERT_EQ(jpeg.substr(jpeg.size() - 2), "\xFF\xD9");
+    jpeg.replace(jpeg.size() - 2, 2, std::string("\xFF\xC4\x00\x01", 4));
+    QImage picture;
+    EXPECT_EQ(loadJpegFile(write("photo.jpg", jpeg), picture), JpegLoadResult::Damaged);
+    ASSERT_EQ(picture.size(), QSize(32, 32));
+    EXPECT_TRUE(closeColours(quadrantCentres(picture)[3], white));
+}
+
+TEST_F(JpegFolder, AFileThatCannotBeOpenedNamesItsFullPath) {
+    const std::string missing = folder.filePath("missing.jpg").toStdString();
+    EXPECT_EQ(messageOfLoad(missing), "Cannot open file " + missing);
+    QDir(folder.path()).mkdir("folder.jpg");
+    const std::string dir = folder.filePath("folder.jpg").toStdString();
+    EXPECT_EQ(messageOfLoad(dir), "Cannot open file " + dir);
+}
+
+TEST_F(JpegFolder, AnUnreadableFileCannotBeOpened) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const std::string path = write("locked.jpg", encodeJpeg(quadrants(rgbQuadrants)));
+    QFile::setPermissions(QString::fromStdString(path), QFileDevice::WriteOwner);
+    EXPECT_EQ(messageOfLoad(path), "Cannot open file " + path);
+}
+
+struct LimitCase {
+    const char* name;
+    std::int64_t limit;
+    QSize size; // empty: nothing decoded
+};
+
+void PrintTo(const LimitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class JpegLimitTest : public JpegFolder, public testing::WithParamInterface<LimitCase> {};
+
+// A picture over the limit comes out at the largest eighth of its size that fits.
+TEST_P(JpegLimitTest, APictureOverTheLimitIsDecodedSmaller) {
+    const LimitCase& c = GetParam();
+    QImage picture = previous();
+    const JpegLoadResult result =
+        loadJpegFile(write("photo.jpg", encodeJpeg(quadrants(rgbQuadrants))), picture, c.limit);
+    if (c.size.isEmpty()) {
+        EXPECT_EQ(result, JpegLoadResult::NotDecoded);
+        EXPECT_EQ(picture, previous());
+        return;
+    }
+    EXPECT_EQ(result, JpegLoadResult::Loaded);
+    EXPECT_EQ(picture.size(), c.size);
+    const std::vector<QRgb> expected = {red, green, blue, white};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(closeColours(quadrantCentres(picture)[i], expected[i], 8)) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, JpegLimitTest,
+                         testing::ValuesIn(std::vector<LimitCase>{
+                             {"exactlyAtTheLimit", 32 * 32, {32, 32}},
+                             {"oneOver", 32 * 32 - 1, {28, 28}},
+                             {"half", 16 * 16, {16, 16}},
+                             {"justUnderHalf", 16 * 16 - 1, {12, 12}},
+                             {"anEighth", 4 * 4, {4, 4}},
+                             {"belowAnEighth", 4 * 4 - 1, {}},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A small file that declares 30000 x 30000 pixels must neither take long nor take much memory.
+TEST_F(JpegFolder, AHugeDeclaredSizeIsDecodedAtAnEighthsScaleQuickly) {
+    const std::string jpeg = withDeclaredSize(encodeJpeg(quadrants(rgbQuadrants)), 30000, 30000);
+    QImage picture;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(loadJpegFile(write("huge.jpg", jpeg), picture), JpegLoadResult::Damaged);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // 2/8 of each side: 56 megapixels, within the limit, where 3/8 would not be.
+    EXPECT_EQ(picture.size(), QSize(7500, 7500));
+    EXPECT_TRUE(closeColours(picture.pixel(0, 0), red, 8));
+}
+
+TEST_F(JpegFolder, AHugeProgressiveFileIsRefusedQuickly) {
+    const std::string jpeg =
+        withDeclaredSize(encodeJpeg(quadrants(rgbQuadrants), {JCS_YCbCr, true}), 30000, 30000);
+    QImage picture = previous();
+    const auto start = std::chrono::steady_clock::now();
+    // Every coefficient of a progressive picture is held at once: gigabytes at this size.
+    EXPECT_EQ(loadJpegFile(write("huge.jpg", jpeg), picture), JpegLoadResult::NotDecoded);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(picture, previous());
+}
+
+} // namespace
