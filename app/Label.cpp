@@ -1,5 +1,7 @@
 #include "app/Label.h"
 
+#include "app/Fonts.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
@@ -65,8 +67,7 @@ void Label::setCentred(bool centred) {
 void Label::fitToText() {
     if (!autoSize_)
         return;
-    const QFontMetrics metrics(font_);
-    resize(metrics.horizontalAdvance(shown_.plain), metrics.height());
+    resize(QFontMetrics(font_).horizontalAdvance(shown_.plain), lineMetrics(font_).height);
 }
 
 void Label::paintEvent(QPaintEvent*) {
@@ -84,14 +85,15 @@ void Label::paintEvent(QPaintEvent*) {
     layout.setTextOption(option);
     layout.setFormats(formats);
 
-    const int lineHeight = QFontMetrics(font_).height();
+    const TextLineMetrics metrics = lineMetrics(font_);
     layout.beginLayout();
-    for (int top = 0;; top += lineHeight) {
+    for (int top = 0;; top += metrics.height) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width());
-        line.setPosition(QPointF(0, top));
+        // Lines are spaced and their baselines placed as the design measured them.
+        line.setPosition(QPointF(0, top + metrics.ascent - line.ascent()));
         if (!wordWrap_)
             break;
     }

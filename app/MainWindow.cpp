@@ -37,6 +37,7 @@ TFrmMain::TFrmMain(std::string programFolder)
     ImgBackground->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     buildMainButtons();
+    buildPanels();
 
     Timer.setInterval(100);
     connect(&Timer, &QTimer::timeout, this, [this] { runGuarded([this] { TimerTimer(); }); });
@@ -106,12 +107,6 @@ void TFrmMain::resizeEvent(QResizeEvent* event) {
     ImgBackground->setGeometry(QRect(QPoint(0, 0), event->size()));
     QWidget::resizeEvent(event);
 }
-
-void TFrmMain::ImgCompanyClick() { playCue(MplClick); }
-
-void TFrmMain::ImgAlbumClick() { playCue(MplClick); }
-
-void TFrmMain::ImgInfoClick() { playCue(MplClick); }
 
 void TFrmMain::ImgExitClick() {
     playCue(MplClick);

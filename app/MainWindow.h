@@ -10,7 +10,10 @@
 
 #include <string>
 
+class BorderedPanel;
+class GlassPanel;
 class ImageControl;
+class Label;
 
 // The program's one window: borderless, 1024 x 700, the background picture with six picture
 // buttons over it. It owns the whole program's state for the run.
@@ -40,6 +43,19 @@ public:
     ImageControl* ImgAudioOn = nullptr;
     ImageControl* ImgAudioOff = nullptr;
 
+    // The glass panels, lowest first, and the controls the handlers use.
+    GlassPanel* CntAlbum = nullptr;
+    GlassPanel* CntZoom = nullptr;
+    GlassPanel* CntCompany = nullptr;
+    GlassPanel* CntInfo = nullptr;
+    BorderedPanel* Panel1 = nullptr;
+    Label* LblAlbumDescription = nullptr;
+    Label* LblZoomDescription = nullptr;
+    ImageControl* ImgAlbumBack = nullptr;
+    ImageControl* ImgAlbumNext = nullptr;
+    ImageControl* ImgZoomBack = nullptr;
+    ImageControl* ImgZoomNext = nullptr;
+
     // The background music, the loop's timer and the two cues.
     sound::MediaPlayer MplBackground;
     QTimer Timer;
@@ -53,12 +69,26 @@ public:
     void ImgAudioOnClick();
     void ImgAudioOffClick();
     void TimerTimer();
+    void ImgCompanyCloseClick();
+    void ImgInfoCloseClick();
+    void ImgAlbumCloseClick();
+    void ImgZoomCloseClick();
+    void ImgAlbumBackClick();
+    void ImgAlbumNextClick();
+    void ImgZoomBackClick();
+    void ImgZoomNextClick();
+
+    // Fills the album board with a page's thumbnails and sets the album arrows.
+    void LoadAlbumPage(int page);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMainButtons();
+    void buildPanels();
+    // Centres a panel over the background picture as it lies now.
+    void centreOverBackground(QWidget* panel);
     void openPlayer(sound::MediaPlayer& player, std::string_view relativePath);
     void playCue(sound::MediaPlayer& player);
     std::string contentFile(std::string_view relativePath) const;
@@ -70,3 +100,6 @@ private:
 
 // Top-left corner that centres a window on a screen, never above or left of the screen.
 QPoint centredPosition(QSize screen, QSize window);
+
+// Where a panel lies when centred over an area: halves rounded toward zero.
+QPoint centredOver(const QRect& area, QSize panel);

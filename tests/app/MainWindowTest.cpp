@@ -1,7 +1,4 @@
-#include "app/ImageControl.h"
-#include "app/MainWindow.h"
-#include "tests/app/RecordingExceptionDisplay.h"
-#include "tests/app/TestContentFolder.h"
+#include "tests/app/WindowTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,24 +33,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, CentringTest,
                              {{1920, 1080}, {448, 190}},
                          }));
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public WindowTest {
 protected:
-    // Builds, creates and shows the window over the test's content folder.
-    TFrmMain& start() {
-        window = std::make_unique<TFrmMain>(content.programFolder());
-        runGuarded([&] { window->FormCreate(); });
-        window->showAtStart();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        return *window;
-    }
-
-    ImageControl* button(const char* name) { return window->findChild<ImageControl*>(name); }
-
+    ImageControl* button(const char* name) { return control(name); }
     QColor buttonFace() const { return window->palette().color(QPalette::Button); }
-
-    RecordingExceptionDisplay display;
-    TestContentFolder content;
-    std::unique_ptr<TFrmMain> window;
 };
 
 TEST_F(MainWindowTest, IsABorderless1024By700WindowWithSixButtonsInARow) {

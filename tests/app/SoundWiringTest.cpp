@@ -1,39 +1,11 @@
-#include "app/ImageControl.h"
-#include "app/MainWindow.h"
-#include "sound/AudioDevice.h"
-#include "tests/app/RecordingExceptionDisplay.h"
-#include "tests/app/TestContentFolder.h"
-
-#include <QTest>
-#include <gtest/gtest.h>
-
-#include <chrono>
+#include "tests/app/WindowTest.h"
 
 namespace {
 
 using sound::PlayerMode;
 using namespace std::chrono_literals;
 
-class SoundWiringTest : public testing::Test {
-protected:
-    TFrmMain& start() {
-        window = std::make_unique<TFrmMain>(content.programFolder());
-        runGuarded([&] { window->FormCreate(); });
-        window->showAtStart();
-        return *window;
-    }
-
-    void click(const char* name) {
-        QTest::mouseClick(window->findChild<ImageControl*>(name), Qt::LeftButton, {},
-                          QPoint(26, 26));
-    }
-
-    static void play(std::chrono::milliseconds time) { sound::AudioDevice::render(time); }
-
-    RecordingExceptionDisplay display;
-    TestContentFolder content;
-    std::unique_ptr<TFrmMain> window;
-};
+using SoundWiringTest = WindowTest;
 
 TEST_F(SoundWiringTest, TheMusicStartsAtStartUpAndNoCueSounds) {
     content.writeStartFiles();

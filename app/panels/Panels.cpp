@@ -1,0 +1,160 @@
+// The glass panels of the main window: built from their design, centred, opened and closed.
+#include "app/ExceptionDisplay.h"
+#include "app/ImageControl.h"
+#include "app/Label.h"
+#include "app/MainWindow.h"
+#include "app/panels/BorderedPanel.h"
+#include "app/panels/GlassPanel.h"
+#include "app/panels/PanelDesign.h"
+
+namespace {
+
+using PanelDesign::Kind;
+using PanelDesign::TextStyle;
+
+QFont fontFor(TextStyle style) {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(style == TextStyle::Title ? 13 : 15);
+    font.setItalic(style == TextStyle::Sign);
+    return font;
+}
+
+QColor colourFor(TextStyle style) {
+    switch (style) {
+    case TextStyle::Body:
+        return Qt::white;
+    case TextStyle::Caption:
+        return QColor(255, 255, 0);
+    case TextStyle::Title:
+    case TextStyle::Data:
+    case TextStyle::Sign:
+        break;
+    }
+    return QColor(220, 220, 0);
+}
+
+Label* makeLabel(const PanelDesign::Control& design, QWidget* panel) {
+    auto* label = new Label(panel);
+    label->setGeometry(design.bounds);
+    label->setTextFont(fontFor(design.style));
+    label->setTextColour(colourFor(design.style));
+    label->setAutoSize(design.kind == Kind::AutoLabel);
+    label->setWordWrap(design.kind == Kind::WrapLabel);
+    label->setCentred(design.kind == Kind::CentredLabel);
+    label->setText(QString::fromUtf8(design.text));
+    return label;
+}
+
+ImageControl* makeButton(const PanelDesign::Control& design, QWidget* panel) {
+    auto* button = new ImageControl(panel);
+    button->setGeometry(design.bounds);
+    button->setPicture(QImage(QString::fromLatin1(design.text)));
+    button->setCenter(true);
+    button->setTransparent(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setHint(QString::fromUtf8(design.hint));
+    return button;
+}
+
+BorderedPanel* makeBoard(const PanelDesign::Control& design, QWidget* panel) {
+    auto* board = new BorderedPanel(panel);
+    board->setGeometry(design.bounds);
+    board->setColour(Qt::white);
+    return board;
+}
+
+} // namespace
+
+QPoint centredOver(const QRect& area, QSize panel) {
+    return {(area.width() - panel.width()) / 2 + area.left(),
+            (area.height() - panel.height()) / 2 + area.top()};
+}
+
+void TFrmMain::buildPanels() {
+    for (const PanelDesign::Panel& design : PanelDesign::panels) {
+        auto* panel = new GlassPanel(this);
+        panel->setObjectName(design.name);
+        panel->setGeometry(QRect(design.designPosition, design.size));
+        panel->setGlass(PanelDesign::glassColour, PanelDesign::glassTranslucency);
+        panel->hide();
+        for (const PanelDesign::Control& control : design.controls) {
+            QWidget* child = nullptr;
+            switch (control.kind) {
+            case Kind::Button: {
+                ImageControl* button = makeButton(control, panel);
+                if (const auto onClick = control.onClick) {
+                    connect(button, &ImageControl::clicked, this,
+                            [this, onClick] { runGuarded([&] { (this->*onClick)(); }); });
+                }
+                child = button;
+                break;
+            }
+            case Kind::Board:
+                child = makeBoard(control, panel);
+                break;
+            default:
+                child = makeLabel(control, panel);
+                break;
+            }
+            child->setObjectName(control.name);
+            child->setVisible(!control.hidden);
+        }
+    }
+    CntAlbum = findChild<GlassPanel*>("CntAlbum");
+    CntZoom = findChild<GlassPanel*>("CntZoom");
+    CntCompany = findChild<GlassPanel*>("CntCompany");
+    CntInfo = findChild<GlassPanel*>("CntInfo");
+    Panel1 = findChild<BorderedPanel*>("Panel1");
+    LblAlbumDescription = findChild<Label*>("LblAlbumDescription");
+    LblZoomDescription = findChild<Label*>("LblZoomDescription");
+    ImgAlbumBack = findChild<ImageControl*>("ImgAlbumBack");
+    ImgAlbumNext = findChild<ImageControl*>("ImgAlbumNext");
+    ImgZoomBack = findChild<ImageControl*>("ImgZoomBack");
+    ImgZoomNext = findChild<ImageControl*>("ImgZoomNext");
+}
+
+void TFrmMain::centreOverBackground(QWidget* panel) {
+    panel->move(centredOver(ImgBackground->geometry(), panel->size()));
+}
+
+void TFrmMain::ImgCompanyClick() {
+    playCue(MplClick);
+    centreOverBackground(CntCompany);
+    CntCompany->show();
+}
+
+void TFrmMain::ImgInfoClick() {
+    playCue(MplClick);
+    centreOverBackground(CntInfo);
+    CntInfo->show();
+}
+
+void TFrmMain::ImgAlbumClick() {
+    playCue(MplClick);
+    centreOverBackground(CntAlbum);
+    CntAlbum->show();
+    Album.OpenAlbum();
+    LoadAlbumPage(Album.CurrentPage);
+}
+
+void TFrmMain::ImgCompanyCloseClick() {
+    playCue(MplClick);
+    CntCompany->hide();
+}
+
+void TFrmMain::ImgInfoCloseClick() {
+    playCue(MplClick);
+    CntInfo->hide();
+}
+
+void TFrmMain::ImgAlbumCloseClick() {
+    playCue(MplClick);
+    CntAlbum->hide();
+}
+
+// The album comes back where it was, with the page it showed: nothing is reloaded.
+void TFrmMain::ImgZoomCloseClick() {
+    playCue(MplClick);
+    CntZoom->hide();
+    CntAlbum->show();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/ImageControl.h"
+#include "app/MainWindow.h"
+#include "sound/AudioDevice.h"
+#include "tests/app/RecordingExceptionDisplay.h"
+#include "tests/app/TestContentFolder.h"
+
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+// A fixture that starts the main window over a content folder of the test's own, the error
+// boxes recorded instead of shown.
+class WindowTest : public testing::Test {
+protected:
+    // Builds the window, runs the creation step and shows it, as the program entry does.
+    TFrmMain& start() {
+        window = std::make_unique<TFrmMain>(content.programFolder());
+        runGuarded([&] { window->FormCreate(); });
+        window->showAtStart();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return *window;
+    }
+
+    template <class Control = ImageControl> Control* control(const char* name) const {
+        auto* found = window->findChild<Control*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    // Clicks a control in its middle, straight on it.
+    void click(const char* name) {
+        QWidget* target = control<QWidget>(name);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    }
+
+    // Clicks a point of the window as the pointer would: whatever lies on top there gets it.
+    void clickAt(QPoint point) {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
+    }
+
+    // Lets this much sound play.
+    static void play(std::chrono::milliseconds time) { sound::AudioDevice::render(time); }
+
+    RecordingExceptionDisplay display;
+    TestContentFolder content;
+    std::unique_ptr<TFrmMain> window;
+};
