@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
+
 MnemonicText parseMnemonics(const QString& caption) {
     MnemonicText result;
     result.plain.reserve(caption.size());
@@ -67,24 +70,13 @@ void Label::setCentred(bool centred) {
 void Label::fitToText() {
     if (!autoSize_)
         return;
-    resize(QFontMetrics(font_).horizontalAdvance(shown_.plain), lineMetrics(font_).height);
+    resize(textExtent().width(), lineMetrics(font_).height);
 }
 
-void Label::paintEvent(QPaintEvent*) {
-    if (shown_.plain.isEmpty())
-        return;
-    QList<QTextLayout::FormatRange> formats;
-    for (int position : shown_.underlined) {
-        QTextCharFormat underline;
-        underline.setFontUnderline(true);
-        formats.append({position, 1, underline});
-    }
-    QTextLayout layout(shown_.plain, font_);
+void Label::layOut(QTextLayout& layout) const {
     QTextOption option(centred_ ? Qt::AlignHCenter : Qt::AlignLeft);
     option.setWrapMode(wordWrap_ ? QTextOption::WordWrap : QTextOption::NoWrap);
     layout.setTextOption(option);
-    layout.setFormats(formats);
-
     const TextLineMetrics metrics = lineMetrics(font_);
     layout.beginLayout();
     for (int top = 0;; top += metrics.height) {
@@ -98,6 +90,31 @@ void Label::paintEvent(QPaintEvent*) {
             break;
     }
     layout.endLayout();
+}
+
+QSize Label::textExtent() const {
+    if (shown_.plain.isEmpty())
+        return {0, 0};
+    QTextLayout layout(shown_.plain, font_);
+    layOut(layout);
+    qreal widest = 0;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+    return {int(std::ceil(widest)), layout.lineCount() * lineMetrics(font_).height};
+}
+
+void Label::paintEvent(QPaintEvent*) {
+    if (shown_.plain.isEmpty())
+        return;
+    QList<QTextLayout::FormatRange> formats;
+    for (int position : shown_.underlined) {
+        QTextCharFormat underline;
+        underline.setFontUnderline(true);
+        formats.append({position, 1, underline});
+    }
+    QTextLayout layout(shown_.plain, font_);
+    layout.setFormats(formats);
+    layOut(layout);
 
     QPainter painter(this);
     painter.setClipRect(rect());

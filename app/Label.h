@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QTextLayout;
+
 #include <vector>
 
 // Text with its mnemonic markers taken out: "&" underlines the next character and is not drawn,
@@ -36,11 +38,16 @@ public:
     void setWordWrap(bool wordWrap);
     void setCentred(bool centred);
 
+    // The room the text takes: as wide as its longest line, as high as its lines.
+    QSize textExtent() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void fitToText();
+    // Lays the text out in lines of the label's width (one line unless it wraps).
+    void layOut(QTextLayout& layout) const;
 
     QString text_;
     MnemonicText shown_;

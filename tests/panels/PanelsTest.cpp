@@ -1,0 +1,174 @@
+#include "app/Label.h"
+#include "app/panels/GlassPanel.h"
+#include "tests/app/WindowTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using sound::PlayerMode;
+
+struct CentringCase {
+    QSize panel;
+    QPoint topLeft;
+};
+
+class PanelCentringTest : public testing::TestWithParam<CentringCase> {};
+
+TEST_P(PanelCentringTest, CentresOverTheBackgroundRoundingDown) {
+    EXPECT_EQ(centredOver(QRect(0, 0, 1024, 700), GetParam().panel), GetParam().topLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, PanelCentringTest,
+                         testing::ValuesIn(std::vector<CentringCase>{
+                             {{777, 425}, {123, 137}},
+                             {{801, 457}, {111, 121}},
+                             {{881, 617}, {71, 41}},
+                             {{801, 673}, {111, 13}},
+                         }));
+
+// The background: white on the left half, pure red on the right.
+class PanelsTest : public WindowTest {
+protected:
+    void SetUp() override {
+        content.writeStartFiles();
+        QImage picture(1024, 700, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        for (int y = 0; y < 700; ++y)
+            for (int x = 512; x < 1024; ++x)
+                picture.setPixel(x, y, qRgb(255, 0, 0));
+        content.writePicture("Immagini/Sfondo.bmp", picture, "BMP");
+        start();
+    }
+
+    QWidget* panel(const char* name) { return control<GlassPanel>(name); }
+    QRgb shown(QPoint point) { return window->grab().toImage().pixel(point); }
+
+    // Lets the click cue run out so that a new cue can be told apart.
+    void quiet() {
+        play(400ms);
+        ASSERT_EQ(window->MplClick.Mode(), PlayerMode::Stopped);
+    }
+};
+
+TEST_F(PanelsTest, NoPanelIsVisibleAtStart) {
+    for (const char* name : {"CntAlbum", "CntZoom", "CntCompany", "CntInfo"})
+        EXPECT_FALSE(panel(name)->isVisible()) << name;
+}
+
+TEST_F(PanelsTest, EachMainButtonOpensItsPanelCentredWithTheClickCue) {
+    struct Case {
+        const char* button;
+        const char* panel;
+        QRect bounds;
+        const char* close;
+    };
+    for (const Case& c : {Case{"ImgCompany", "CntCompany", {123, 137, 777, 425}, "ImgCompanyClose"},
+                          Case{"ImgInfo", "CntInfo", {111, 121, 801, 457}, "ImgInfoClose"},
+                          Case{"ImgAlbum", "CntAlbum", {71, 41, 881, 617}, "ImgAlbumClose"}}) {
+        SCOPED_TRACE(c.panel);
+        quiet();
+        click(c.button);
+        EXPECT_EQ(window->MplClick.Mode(), PlayerMode::Playing);
+        EXPECT_TRUE(panel(c.panel)->isVisible());
+        EXPECT_EQ(panel(c.panel)->geometry(), c.bounds);
+        quiet();
+        click(c.close);
+        EXPECT_EQ(window->MplClick.Mode(), PlayerMode::Playing);
+        EXPECT_FALSE(panel(c.panel)->isVisible());
+        // A second opening centres it again in the same place.
+        panel(c.panel)->move(5, 5);
+        click(c.button);
+        EXPECT_EQ(panel(c.panel)->geometry(), c.bounds);
+        click(c.close);
+    }
+}
+
+TEST_F(PanelsTest, TheGlassDarkensWhatLiesBeneathByTheRule) {
+    click("ImgCompany");
+    // Bare glass over the white half and over the red half.
+    EXPECT_EQ(shown({130, 300}), qRgb(100, 100, 100));
+    EXPECT_EQ(shown({890, 300}), qRgb(100, 0, 0));
+    // A covered main button shows through, darkened like the rest.
+    const QImage buttonPicture = control("ImgExit")->picture();
+    const QRgb tile = buttonPicture.pixel(10, 24);
+    EXPECT_EQ(shown({328 + 10, 496 + 24}),
+              qRgb(101 * qRed(tile) / 256, 101 * qGreen(tile) / 256, 101 * qBlue(tile) / 256));
+    // The close button's picture keeps its colours; its magenta shows the glass.
+    const QPoint close(123 + 704, 137 + 360);
+    EXPECT_EQ(shown(close + QPoint(24, 5)), qRgb(255, 255, 128));
+    EXPECT_EQ(shown(close + QPoint(48, 48)), qRgb(100, 0, 0));
+}
+
+TEST_F(PanelsTest, AChangedLabelLeavesNoTraceOfItsOldText) {
+    click("ImgAlbum");
+    const QImage before = window->grab().toImage();
+    window->LblAlbumDescription->setText("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    const QImage written = window->grab().toImage();
+    window->LblAlbumDescription->setText("Seleziona una foto...");
+    const QImage after = window->grab().toImage();
+    EXPECT_NE(written, before);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(PanelsTest, ClicksOnAPanelNeverReachWhatLiesBeneath) {
+    click("ImgCompany");
+    quiet();
+    // Bare glass, a covered main button, and glass over another button's place.
+    clickAt({200, 200});
+    clickAt({216 + 26, 496 + 26});
+    clickAt({328 + 26, 496 + 26});
+    EXPECT_EQ(window->MplClick.Mode(), PlayerMode::Stopped);
+    EXPECT_FALSE(panel("CntAlbum")->isVisible());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(PanelsTest, PartlyCoveredAudioButtonsAnswerOnlyInTheirVisibleColumns) {
+    click("ImgAlbum");
+    // The album covers audio on wholly and audio off up to column 951.
+    clickAt({930, 520});
+    EXPECT_EQ(window->MplBackground.Mode(), PlayerMode::Playing);
+    clickAt({951, 520});
+    EXPECT_EQ(window->MplBackground.Mode(), PlayerMode::Playing);
+    clickAt({952, 520});
+    EXPECT_EQ(window->MplBackground.Mode(), PlayerMode::Paused);
+    click("ImgAlbumClose");
+
+    click("ImgCompany");
+    clickAt({899, 520}); // audio on, covered up to column 899
+    clickAt({900, 520});
+    EXPECT_EQ(window->MplBackground.Mode(), PlayerMode::Playing);
+}
+
+TEST_F(PanelsTest, TheZoomPanelsCloseShowsTheAlbumWhereItWasWithoutReloading) {
+    click("ImgAlbum");
+    QWidget* album = panel("CntAlbum");
+    QWidget* zoom = panel("CntZoom");
+    album->hide();
+    album->move(20, 30); // a centring would move it back
+    zoom->show();
+    click("ImgZoomClose");
+    EXPECT_FALSE(zoom->isVisible());
+    EXPECT_TRUE(album->isVisible());
+    EXPECT_EQ(album->pos(), QPoint(20, 30));
+}
+
+TEST_F(PanelsTest, PanelsStackAlbumZoomCompanyInfo) {
+    std::vector<QString> order;
+    for (QObject* child : window->children())
+        if (qobject_cast<GlassPanel*>(child))
+            order.push_back(child->objectName());
+    EXPECT_EQ(order, (std::vector<QString>{"CntAlbum", "CntZoom", "CntCompany", "CntInfo"}));
+}
+
+TEST_F(PanelsTest, EveryTextFitsTheLinesItsLabelHasRoomFor) {
+    for (Label* label : window->findChildren<Label*>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QSize extent = label->textExtent();
+        EXPECT_LE(extent.width(), label->width());
+        EXPECT_LE(extent.height(), label->height());
+    }
+}
+
+} // namespace
