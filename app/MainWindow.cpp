@@ -38,6 +38,7 @@ TFrmMain::TFrmMain(std::string programFolder)
 
     buildMainButtons();
     buildPanels();
+    buildAlbumViews();
 
     Timer.setInterval(100);
     connect(&Timer, &QTimer::timeout, this, [this] { runGuarded([this] { TimerTimer(); }); });

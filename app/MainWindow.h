@@ -13,6 +13,7 @@
 class BorderedPanel;
 class GlassPanel;
 class ImageControl;
+class ImageView;
 class Label;
 
 // The program's one window: borderless, 1024 x 700, the background picture with six picture
@@ -55,6 +56,7 @@ public:
     ImageControl* ImgAlbumNext = nullptr;
     ImageControl* ImgZoomBack = nullptr;
     ImageControl* ImgZoomNext = nullptr;
+    ImageView* ImgZoom = nullptr;
 
     // The background music, the loop's timer and the two cues.
     sound::MediaPlayer MplBackground;
@@ -78,8 +80,14 @@ public:
     void ImgZoomBackClick();
     void ImgZoomNextClick();
 
+    void ImageEnViewMouseEnter(ImageView* sender);
+    void ImageEnViewMouseLeave(ImageView* sender);
+    void ImageEnViewClick(ImageView* sender);
+
     // Fills the album board with a page's thumbnails and sets the album arrows.
     void LoadAlbumPage(int page);
+    // Loads the current photo into the zoom view with its description and arrows.
+    void ShowZoomPhoto();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -87,6 +95,8 @@ protected:
 private:
     void buildMainButtons();
     void buildPanels();
+    void buildAlbumViews();
+    ImageView* slotView(int slot) const;
     // Centres a panel over the background picture as it lies now.
     void centreOverBackground(QWidget* panel);
     void openPlayer(sound::MediaPlayer& player, std::string_view relativePath);
