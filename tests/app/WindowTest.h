@@ -12,6 +12,10 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
+
+// Texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // A fixture that starts the main window over a content folder of the test's own, the error
 // boxes recorded instead of shown.
@@ -42,6 +46,9 @@ protected:
     void clickAt(QPoint point) {
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
     }
+
+    // Moves the pointer to a point of the window; the controls under it learn of it.
+    void pointAt(QPoint point) { QTest::mouseMove(window->windowHandle(), point); }
 
     // Lets this much sound play.
     static void play(std::chrono::milliseconds time) { sound::AudioDevice::render(time); }

@@ -1,0 +1,275 @@
+#include "app/Label.h"
+#include "app/album/ImageView.h"
+#include "app/panels/GlassPanel.h"
+#include "tests/album/JpegTestFiles.h"
+#include "tests/app/WindowTest.h"
+
+#include <QApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using sound::PlayerMode;
+
+// A picture of one colour per photo number, so a view shows whose picture it holds.
+QRgb colourOf(int photo) { return qRgb((photo * 37) % 256, (photo * 11) % 256, 90); }
+
+std::string solidJpeg(int photo, int width, int height) {
+    RawPicture picture{width, height, 3, {}};
+    const QRgb colour = colourOf(photo);
+    for (int i = 0; i < width * height; ++i) {
+        picture.bytes.push_back(std::uint8_t(qRed(colour)));
+        picture.bytes.push_back(std::uint8_t(qGreen(colour)));
+        picture.bytes.push_back(std::uint8_t(qBlue(colour)));
+    }
+    return encodeJpeg(picture);
+}
+
+class AlbumFlowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        content.writeStartFiles();
+        QByteArray lines;
+        for (int photo = 185; photo < 245; ++photo)
+            lines += "Foto " + QByteArray::number(photo) + " citt\xE0\r\n";
+        content.writeDescriptions(lines);
+        for (int photo = 185; photo <= 234; ++photo) {
+            writeJpeg("Ombre", photo, 16, 12);
+            writeJpeg("Foto", photo, photo == 190 ? 30 : 40, photo == 190 ? 40 : 30);
+        }
+    }
+
+    void writeJpeg(const QString& folder, int photo, int width, int height) {
+        const std::string bytes = solidJpeg(photo, width, height);
+        content.write(folder + "/Immagine " + QString::number(photo) + ".jpg",
+                      QByteArray(bytes.data(), qsizetype(bytes.size())));
+    }
+
+    // A file that exists but that nobody can open: a socket in its place.
+    void putSocket(const QString& relative) {
+        const QString path = content.path(relative);
+        QFile::remove(path);
+        const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = path.toLocal8Bit();
+        ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(socketFd);
+    }
+
+    ImageView* slot(int number) { return control<ImageView>(qPrintable("ImageEnView" + QString::number(number))); }
+
+    // The colour a view shows in its middle, or an invalid colour when it holds no picture.
+    static std::optional<QRgb> shownPhoto(ImageView* view) {
+        if (view->picture().isNull())
+            return std::nullopt;
+        return view->picture().pixel(view->picture().width() / 2, view->picture().height() / 2);
+    }
+
+    static bool shows(ImageView* view, int photo) {
+        const auto colour = shownPhoto(view);
+        return colour && closeColours(*colour, colourOf(photo));
+    }
+
+    void quiet() {
+        play(400ms);
+        ASSERT_EQ(window->MplClick.Mode(), PlayerMode::Stopped);
+        ASSERT_EQ(window->MplMouse.Mode(), PlayerMode::Stopped);
+    }
+
+    QString albumDescription() const { return window->LblAlbumDescription->text(); }
+    QString zoomDescription() const { return window->LblZoomDescription->text(); }
+    bool visible(const char* name) const { return control<QWidget>(name)->isVisible(); }
+
+    QPoint slotCentre(int number) {
+        ImageView* view = slot(number);
+        return view->mapTo(window.get(), view->rect().center());
+    }
+};
+
+TEST_F(AlbumFlowTest, OpeningTheAlbumFillsPageOneAndRestoresThePointer) {
+    start();
+    click("ImgAlbum");
+    for (int number = 1; number <= 15; ++number)
+        EXPECT_TRUE(shows(slot(number), 184 + number)) << number;
+    EXPECT_FALSE(visible("ImgAlbumBack"));
+    EXPECT_TRUE(visible("ImgAlbumNext"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(slot(1)->geometry().topLeft(), QPoint(2 + 24, 2 + 16));
+    EXPECT_EQ(slot(15)->geometry(), QRect(2 + 632, 2 + 272, 137, 105));
+    EXPECT_EQ(slot(1)->background(), QColor(Qt::white));
+}
+
+TEST_F(AlbumFlowTest, PageFourShowsFivePhotosAndRefusesItsEmptySlotsSilently) {
+    start();
+    click("ImgAlbum");
+    for (int page = 2; page <= 4; ++page)
+        click("ImgAlbumNext");
+    EXPECT_EQ(window->album().CurrentPage, 4);
+    EXPECT_TRUE(shows(slot(5), 234));
+    for (int number = 6; number <= 15; ++number)
+        EXPECT_FALSE(shownPhoto(slot(number))) << number;
+    EXPECT_TRUE(visible("ImgAlbumBack"));
+    EXPECT_FALSE(visible("ImgAlbumNext"));
+
+    quiet();
+    click("ImageEnView6");
+    EXPECT_EQ(window->MplClick.Mode(), PlayerMode::Stopped);
+    EXPECT_TRUE(visible("CntAlbum"));
+    EXPECT_FALSE(visible("CntZoom"));
+    EXPECT_EQ(window->album().CurrentPhoto, 235);
+
+    // Hovering a slot beyond the catalogue still sounds and shows its line.
+    pointAt(QPoint(5, 5));
+    pointAt(slotCentre(6));
+    EXPECT_EQ(window->MplMouse.Mode(), PlayerMode::Playing);
+    EXPECT_EQ(albumDescription(), QString::fromUtf8("Foto 235 città"));
+}
+
+TEST_F(AlbumFlowTest, ReopeningTheAlbumShowsPageOneAgain) {
+    start();
+    click("ImgAlbum");
+    click("ImgAlbumNext");
+    click("ImgAlbumNext");
+    click("ImgAlbumClose");
+    click("ImgAlbum");
+    EXPECT_EQ(window->album().CurrentPage, 1);
+    EXPECT_TRUE(shows(slot(1), 185));
+    EXPECT_FALSE(visible("ImgAlbumBack"));
+    EXPECT_TRUE(visible("ImgAlbumNext"));
+}
+
+TEST_F(AlbumFlowTest, ZoomCrossesAPageBoundaryAndReturnsToThePageItLeft) {
+    start();
+    click("ImgAlbum");
+    quiet();
+    click("ImageEnView15");
+    EXPECT_EQ(window->MplClick.Mode(), PlayerMode::Playing); // once, from the zoom's load
+    EXPECT_FALSE(visible("CntAlbum"));
+    EXPECT_TRUE(visible("CntZoom"));
+    EXPECT_EQ(control<QWidget>("CntZoom")->pos(), QPoint(111, 13));
+    EXPECT_TRUE(shows(window->ImgZoom, 199));
+    EXPECT_EQ(zoomDescription(), QString::fromUtf8("Foto 199 città"));
+
+    click("ImgZoomNext");
+    EXPECT_EQ(window->album().CurrentPhoto, 200);
+    EXPECT_EQ(window->album().CurrentPage, 1);
+    EXPECT_TRUE(shows(window->ImgZoom, 200));
+    EXPECT_TRUE(visible("ImgZoomBack"));
+    EXPECT_TRUE(visible("ImgZoomNext"));
+
+    click("ImgZoomClose");
+    EXPECT_TRUE(visible("CntAlbum"));
+    EXPECT_EQ(control<QWidget>("CntAlbum")->pos(), QPoint(71, 41));
+    EXPECT_TRUE(shows(slot(15), 199));
+    EXPECT_FALSE(visible("ImgAlbumBack"));
+}
+
+TEST_F(AlbumFlowTest, TheZoomArrowsStopAtBothEndsOfTheCatalogue) {
+    start();
+    click("ImgAlbum");
+    click("ImageEnView1");
+    EXPECT_FALSE(visible("ImgZoomBack"));
+    EXPECT_TRUE(visible("ImgZoomNext"));
+    click("ImgZoomClose");
+    for (int page = 2; page <= 4; ++page)
+        click("ImgAlbumNext");
+    click("ImageEnView5");
+    EXPECT_EQ(window->album().CurrentPhoto, 234);
+    EXPECT_TRUE(visible("ImgZoomBack"));
+    EXPECT_FALSE(visible("ImgZoomNext"));
+}
+
+TEST_F(AlbumFlowTest, APortraitPhotoIsCentredBetweenBandsOfTheButtonFace) {
+    start();
+    click("ImgAlbum");
+    click("ImageEnView6"); // photo 190, 30 x 40
+    const QImage shot = window->ImgZoom->grab().toImage();
+    const QColor face = window->palette().color(QPalette::Button);
+    EXPECT_EQ(window->ImgZoom->drawnRect(), QRect(140, 0, 361, 481));
+    EXPECT_EQ(shot.pixelColor(10, 240), face);
+    EXPECT_EQ(shot.pixelColor(630, 240), face);
+}
+
+TEST_F(AlbumFlowTest, PassingFromSlotToSlotLeavesBeforeItEnters) {
+    content.writeDescriptions("Prima\r\nSeconda\r\nTerza\r\n");
+    start();
+    click("ImgAlbum");
+    std::vector<QString> seen;
+    pointAt(QPoint(5, 5));
+    pointAt(slotCentre(3));
+    seen.push_back(albumDescription());
+    pointAt(slotCentre(2));
+    seen.push_back(albumDescription());
+    // Slot 4 has no line: the text the leave restored stays.
+    pointAt(slotCentre(4));
+    seen.push_back(albumDescription());
+    pointAt(QPoint(5, 5));
+    seen.push_back(albumDescription());
+    EXPECT_EQ(seen, (std::vector<QString>{"Terza", "Seconda", "Seleziona una foto...",
+                                          "Seleziona una foto..."}));
+}
+
+TEST_F(AlbumFlowTest, AThumbnailWithNothingDecodableBlanksItsSlotWithoutAMessage) {
+    start();
+    click("ImgAlbum");
+    ASSERT_TRUE(shows(slot(1), 185));
+    content.write("Ombre/Immagine 185.jpg", "\x89PNG\r\n\x1a\n not a JPEG at all");
+    click("ImgAlbumClose");
+    click("ImgAlbum");
+    EXPECT_FALSE(shownPhoto(slot(1)));
+    EXPECT_TRUE(shows(slot(2), 186));
+    EXPECT_TRUE(display.boxes.empty());
+}
+
+TEST_F(AlbumFlowTest, AThumbnailThatCannotBeOpenedIsReportedOnceAfterTheWholePage) {
+    start();
+    click("ImgAlbum");
+    putSocket("Ombre/Immagine 186.jpg");
+    putSocket("Ombre/Immagine 188.jpg");
+    click("ImgAlbumClose");
+    click("ImgAlbum");
+    EXPECT_EQ(display.texts(),
+              std::vector<QString>{"Cannot open file " + content.path("Ombre/Immagine 186.jpg") + "."});
+    EXPECT_FALSE(shownPhoto(slot(2)));
+    EXPECT_FALSE(shownPhoto(slot(4)));
+    EXPECT_TRUE(shows(slot(3), 187));
+    EXPECT_TRUE(shows(slot(15), 199));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(visible("ImgAlbumNext"));
+}
+
+TEST_F(AlbumFlowTest, AZoomedPhotoThatCannotBeOpenedBlanksTheViewAndTheRestFollows) {
+    putSocket("Foto/Immagine 186.jpg");
+    start();
+    click("ImgAlbum");
+    click("ImageEnView1");
+    ASSERT_TRUE(shows(window->ImgZoom, 185));
+    click("ImgZoomNext");
+    EXPECT_EQ(display.texts(),
+              std::vector<QString>{"Cannot open file " + content.path("Foto/Immagine 186.jpg") + "."});
+    EXPECT_FALSE(shownPhoto(window->ImgZoom));
+    EXPECT_EQ(zoomDescription(), QString::fromUtf8("Foto 186 città"));
+    EXPECT_TRUE(visible("ImgZoomBack"));
+}
+
+TEST_F(AlbumFlowTest, AMissingPhotoLeavesThePreviousPhotoAndItsDescription) {
+    QFile::remove(content.path("Foto/Immagine 186.jpg"));
+    start();
+    click("ImgAlbum");
+    click("ImageEnView1");
+    click("ImgZoomNext");
+    EXPECT_TRUE(shows(window->ImgZoom, 185));
+    EXPECT_EQ(zoomDescription(), QString::fromUtf8("Foto 185 città"));
+    EXPECT_TRUE(visible("ImgZoomBack")); // the arrows follow photo 186
+    EXPECT_TRUE(display.boxes.empty());
+}
+
+} // namespace
