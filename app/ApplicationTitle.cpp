@@ -4,8 +4,8 @@
 
 QString applicationTitle(const QString& executablePath) {
 #ifdef _WIN32
-    const qsizetype folderEnd = std::max(executablePath.lastIndexOf(u'\\'),
-                                         executablePath.lastIndexOf(u'/'));
+    const qsizetype folderEnd =
+        std::max(executablePath.lastIndexOf(u'\\'), executablePath.lastIndexOf(u'/'));
 #else
     const qsizetype folderEnd = executablePath.lastIndexOf(u'/');
 #endif

@@ -37,4 +37,6 @@ void ExceptionDisplay::show(const std::exception& error) {
         showMessageBox(caption, text);
 }
 
-void ExceptionDisplay::setPresenter(Presenter presenter) { customPresenter() = std::move(presenter); }
+void ExceptionDisplay::setPresenter(Presenter presenter) {
+    customPresenter() = std::move(presenter);
+}

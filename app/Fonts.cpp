@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 #include <QRawFont>
 #include <QtEndian>
-
 #include <cmath>
 
 namespace {

@@ -26,7 +26,9 @@ void ImageControl::setCenter(bool center) {
     update();
 }
 
-void ImageControl::setHint(const QString& hint) { hint_ = hint; }
+void ImageControl::setHint(const QString& hint) {
+    hint_ = hint;
+}
 
 QPoint ImageControl::pictureOrigin() const {
     if (!center_)

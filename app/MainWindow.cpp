@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
-
 #include <algorithm>
 
 QPoint centredPosition(QSize screen, QSize window) {

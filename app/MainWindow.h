@@ -7,7 +7,6 @@
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
-
 #include <string>
 
 class BorderedPanel;

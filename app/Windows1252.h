@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <string_view>
 
 // Description bytes as text: the content files are written in Windows-1252.

@@ -14,7 +14,9 @@ inline constexpr const char* viewNamePrefix = "ImageEnView";
 inline constexpr const char* noPhotoHint = "Seleziona una foto...";
 
 // Name of a slot's view: the prefix followed by the slot number.
-inline QString viewName(int slot) { return QString::fromLatin1(viewNamePrefix) + QString::number(slot); }
+inline QString viewName(int slot) {
+    return QString::fromLatin1(viewNamePrefix) + QString::number(slot);
+}
 
 // Where slot 1 to 15 lies within the board's inner area: rows of five.
 inline constexpr QRect slotBounds(int slot) {

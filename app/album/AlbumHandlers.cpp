@@ -12,7 +12,6 @@
 #include "content/Errors.h"
 
 #include <QApplication>
-
 #include <optional>
 
 namespace {

@@ -46,6 +46,10 @@ void GlassPanel::paintEvent(QPaintEvent* event) {
 }
 
 // The panel takes every click on it, its bare glass included: nothing beneath can be reached.
-void GlassPanel::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void GlassPanel::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
 
-void GlassPanel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void GlassPanel::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-
 #include <cstdint>
 
 // How a glass panel darkens what lies beneath it: each colour channel is mixed with the glass

@@ -17,7 +17,9 @@ using namespace std::chrono_literals;
 using sound::PlayerMode;
 
 // A picture of one colour per photo number, so a view shows whose picture it holds.
-QRgb colourOf(int photo) { return qRgb((photo * 37) % 256, (photo * 11) % 256, 90); }
+QRgb colourOf(int photo) {
+    return qRgb((photo * 37) % 256, (photo * 11) % 256, 90);
+}
 
 std::string solidJpeg(int photo, int width, int height) {
     RawPicture picture{width, height, 3, {}};
@@ -64,7 +66,9 @@ protected:
         ::close(socketFd);
     }
 
-    ImageView* slot(int number) { return control<ImageView>(qPrintable("ImageEnView" + QString::number(number))); }
+    ImageView* slot(int number) {
+        return control<ImageView>(qPrintable("ImageEnView" + QString::number(number)));
+    }
 
     // The colour a view shows in its middle, or an invalid colour when it holds no picture.
     static std::optional<QRgb> shownPhoto(ImageView* view) {
@@ -236,8 +240,8 @@ TEST_F(AlbumFlowTest, AThumbnailThatCannotBeOpenedIsReportedOnceAfterTheWholePag
     putSocket("Ombre/Immagine 188.jpg");
     click("ImgAlbumClose");
     click("ImgAlbum");
-    EXPECT_EQ(display.texts(),
-              std::vector<QString>{"Cannot open file " + content.path("Ombre/Immagine 186.jpg") + "."});
+    EXPECT_EQ(display.texts(), std::vector<QString>{"Cannot open file " +
+                                                    content.path("Ombre/Immagine 186.jpg") + "."});
     EXPECT_FALSE(shownPhoto(slot(2)));
     EXPECT_FALSE(shownPhoto(slot(4)));
     EXPECT_TRUE(shows(slot(3), 187));
@@ -253,8 +257,8 @@ TEST_F(AlbumFlowTest, AZoomedPhotoThatCannotBeOpenedBlanksTheViewAndTheRestFollo
     click("ImageEnView1");
     ASSERT_TRUE(shows(window->ImgZoom, 185));
     click("ImgZoomNext");
-    EXPECT_EQ(display.texts(),
-              std::vector<QString>{"Cannot open file " + content.path("Foto/Immagine 186.jpg") + "."});
+    EXPECT_EQ(display.texts(), std::vector<QString>{"Cannot open file " +
+                                                    content.path("Foto/Immagine 186.jpg") + "."});
     EXPECT_FALSE(shownPhoto(window->ImgZoom));
     EXPECT_EQ(zoomDescription(), QString::fromUtf8("Foto 186 città"));
     EXPECT_TRUE(visible("ImgZoomBack"));

@@ -1,14 +1,14 @@
 #include "app/BitmapFile.h"
+
 #include "content/Errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -87,26 +87,66 @@ const std::vector<std::uint32_t> fourColours = {0xFF0000, 0x00FF00, 0x0000FF, 0x
 
 std::vector<BitmapLayout> layouts() {
     return {
-        {"bgr24", 2, 24, 0, {}, {},
+        {"bgr24",
+         2,
+         24,
+         0,
+         {},
+         {},
          bytes({0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0})},
-        {"bgr24TopDown", -2, 24, 0, {}, {},
+        {"bgr24TopDown",
+         -2,
+         24,
+         0,
+         {},
+         {},
          bytes({0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0})},
-        {"bgrx32", 2, 32, 0, {}, {},
+        {"bgrx32",
+         2,
+         32,
+         0,
+         {},
+         {},
          bytes({0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0})},
         {"palette8", 2, 8, 0, fourColours, {}, bytes({2, 3, 0, 0, 0, 1, 0, 0})},
         {"palette4", 2, 4, 0, fourColours, {}, bytes({0x23, 0, 0, 0, 0x01, 0, 0, 0})},
-        {"palette1", 2, 1, 0, {0xFF0000, 0x0000FF}, {}, bytes({0x80, 0, 0, 0, 0x40, 0, 0, 0}),
-         40, {0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFFFF0000}},
+        {"palette1",
+         2,
+         1,
+         0,
+         {0xFF0000, 0x0000FF},
+         {},
+         bytes({0x80, 0, 0, 0, 0x40, 0, 0, 0}),
+         40,
+         {0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFFFF0000}},
         // Five- and six-bit channels widen by shifting, so full intensity reads 248 or 252.
-        {"rgb555", 2, 16, 0, {}, {}, bytes({0x1F, 0x00, 0xFF, 0x7F, 0x00, 0x7C, 0xE0, 0x03}), 40,
+        {"rgb555",
+         2,
+         16,
+         0,
+         {},
+         {},
+         bytes({0x1F, 0x00, 0xFF, 0x7F, 0x00, 0x7C, 0xE0, 0x03}),
+         40,
          {0xFFF80000, 0xFF00F800, 0xFF0000F8, 0xFFF8F8F8}},
-        {"bitFields565", 2, 16, 3, {}, {0xF800, 0x07E0, 0x001F},
-         bytes({0x1F, 0x00, 0xFF, 0xFF, 0x00, 0xF8, 0xE0, 0x07}), 40,
+        {"bitFields565",
+         2,
+         16,
+         3,
+         {},
+         {0xF800, 0x07E0, 0x001F},
+         bytes({0x1F, 0x00, 0xFF, 0xFF, 0x00, 0xF8, 0xE0, 0x07}),
+         40,
          {0xFFF80000, 0xFF00FC00, 0xFF0000F8, 0xFFF8FCF8}},
-        {"rle8", 2, 8, 1, fourColours, {},
-         bytes({1, 2, 1, 3, 0, 0, 1, 0, 1, 1, 0, 0, 0, 1})},
-        {"coreHeader24", 2, 24, 0, {}, {},
-         bytes({0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0}), 12},
+        {"rle8", 2, 8, 1, fourColours, {}, bytes({1, 2, 1, 3, 0, 0, 1, 0, 1, 1, 0, 0, 0, 1})},
+        {"coreHeader24",
+         2,
+         24,
+         0,
+         {},
+         {},
+         bytes({0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0}),
+         12},
     };
 }
 

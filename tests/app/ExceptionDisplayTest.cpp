@@ -1,9 +1,9 @@
 #include "app/ExceptionDisplay.h"
+
 #include "tests/app/RecordingExceptionDisplay.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 namespace {
@@ -20,21 +20,21 @@ TEST_P(FullStopRuleTest, AddsAFullStopOnlyAfterCharactersSortingAfterIt) {
               QString::fromUtf8(GetParam().shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, FullStopRuleTest,
-    testing::ValuesIn(std::vector<FullStopCase>{
-        {"Stream read error", "Stream read error."},
-        {"Cannot open file /show/Descrizioni.dat", "Cannot open file /show/Descrizioni.dat."},
-        {"Already ended.", "Already ended."},
-        {"comma,", "comma,"},
-        {"dash-", "dash-"},
-        {"paren)", "paren)"},
-        {"space ", "space "},
-        {"slash/", "slash/."}, // "/" is 2F, just after "."
-        {"digit 0", "digit 0."},
-        {"", ""},
-        {"città", "città."},
-    }));
+INSTANTIATE_TEST_SUITE_P(Messages, FullStopRuleTest,
+                         testing::ValuesIn(std::vector<FullStopCase>{
+                             {"Stream read error", "Stream read error."},
+                             {"Cannot open file /show/Descrizioni.dat",
+                              "Cannot open file /show/Descrizioni.dat."},
+                             {"Already ended.", "Already ended."},
+                             {"comma,", "comma,"},
+                             {"dash-", "dash-"},
+                             {"paren)", "paren)"},
+                             {"space ", "space "},
+                             {"slash/", "slash/."}, // "/" is 2F, just after "."
+                             {"digit 0", "digit 0."},
+                             {"", ""},
+                             {"città", "città."},
+                         }));
 
 TEST(ExceptionDisplayTest, ShowsTheMessageCaptionedWithTheApplicationTitle) {
     RecordingExceptionDisplay display;

@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -51,12 +50,11 @@ TEST_F(MainWindowTest, IsABorderless1024By700WindowWithSixButtonsInARow) {
         int left;
         const char* hint;
     };
-    for (const Expected& expected : {Expected{"ImgCompany", 160, "L'azienda"},
-                                     Expected{"ImgAlbum", 216, "Album fotografico"},
-                                     Expected{"ImgInfo", 272, "Informazioni e contatti"},
-                                     Expected{"ImgExit", 328, "Esci"},
-                                     Expected{"ImgAudioOn", 868, "Attiva l'audio"},
-                                     Expected{"ImgAudioOff", 924, "Disattiva l'audio"}}) {
+    for (const Expected& expected :
+         {Expected{"ImgCompany", 160, "L'azienda"}, Expected{"ImgAlbum", 216, "Album fotografico"},
+          Expected{"ImgInfo", 272, "Informazioni e contatti"}, Expected{"ImgExit", 328, "Esci"},
+          Expected{"ImgAudioOn", 868, "Attiva l'audio"},
+          Expected{"ImgAudioOff", 924, "Disattiva l'audio"}}) {
         SCOPED_TRACE(expected.name);
         ImageControl* control = button(expected.name);
         ASSERT_NE(control, nullptr);

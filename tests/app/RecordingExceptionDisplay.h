@@ -3,7 +3,6 @@
 #include "app/ExceptionDisplay.h"
 
 #include <QString>
-
 #include <vector>
 
 // Records the boxes the exception display would show, instead of blocking on them.
@@ -15,8 +14,9 @@ public:
     };
 
     RecordingExceptionDisplay() {
-        ExceptionDisplay::setPresenter(
-            [this](const QString& caption, const QString& text) { boxes.push_back({caption, text}); });
+        ExceptionDisplay::setPresenter([this](const QString& caption, const QString& text) {
+            boxes.push_back({caption, text});
+        });
     }
     ~RecordingExceptionDisplay() { ExceptionDisplay::setPresenter({}); }
     RecordingExceptionDisplay(const RecordingExceptionDisplay&) = delete;

@@ -71,8 +71,8 @@ TEST_F(SoundWiringTest, AMissingClickSoundIsReportedOnceAndEveryButtonStillWorks
     QFile::remove(content.path("Suoni/Click.mp3"));
     TFrmMain& frm = start();
     ASSERT_EQ(display.boxes.size(), 1u);
-    EXPECT_EQ(display.boxes[0].text, "Cannot open " + content.path("Suoni/Click.mp3") +
-                                         ": the file does not exist.");
+    EXPECT_EQ(display.boxes[0].text,
+              "Cannot open " + content.path("Suoni/Click.mp3") + ": the file does not exist.");
     // The rest of the creation step ran.
     EXPECT_EQ(frm.album().CurrentPhoto, -1);
     EXPECT_EQ(frm.album().Descriptions.size(), 2u);
@@ -92,12 +92,12 @@ TEST_F(SoundWiringTest, EachSoundThatFailsIsReportedInOrderAndTheOthersOpen) {
     QFile::remove(content.path("Suoni/Sfondo.wav"));
     content.write("Suoni/Mouse.wav", "this is text, not a sound");
     TFrmMain& frm = start();
-    EXPECT_EQ(display.texts(),
-              (std::vector<QString>{
-                  "Cannot open " + content.path("Suoni/Sfondo.wav") + ": the file does not exist.",
-                  "Cannot open " + content.path("Suoni/Mouse.wav") +
-                      ": the file is not a sound file.",
-              }));
+    EXPECT_EQ(
+        display.texts(),
+        (std::vector<QString>{
+            "Cannot open " + content.path("Suoni/Sfondo.wav") + ": the file does not exist.",
+            "Cannot open " + content.path("Suoni/Mouse.wav") + ": the file is not a sound file.",
+        }));
     EXPECT_EQ(frm.MplClick.Mode(), PlayerMode::Stopped);
     // The audio buttons and the timer leave a music player that never opened alone.
     click("ImgAudioOn");

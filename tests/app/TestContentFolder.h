@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
-
 #include <string>
 
 // A content folder made by a test: by default complete but for the pictures, each case adding,
@@ -42,7 +41,8 @@ public:
 
     // The music, the hover cue and the click cue, as short tones.
     void writeSounds() const {
-        folder_.writeTone("Suoni/Sfondo.wav", Tone{kWav16, 48000, 2, std::chrono::milliseconds(600)});
+        folder_.writeTone("Suoni/Sfondo.wav",
+                          Tone{kWav16, 48000, 2, std::chrono::milliseconds(600)});
         folder_.writeTone("Suoni/Mouse.wav", Tone{kWav16, 48000, 1, std::chrono::milliseconds(50)});
         folder_.writeTone("Suoni/Click.mp3", Tone{kMp3, 44100, 1, std::chrono::milliseconds(200)});
     }

@@ -8,14 +8,15 @@
 
 #include <QTest>
 #include <QWindow>
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 
 // Texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 // A fixture that starts the main window over a content folder of the test's own, the error
 // boxes recorded instead of shown.

@@ -21,13 +21,13 @@ INSTANTIATE_TEST_SUITE_P(Values, GlassChannelTest,
                              {128, 0, 100, 50},  // 50 % grey as 50
                              {0, 0, 100, 0},     // black stays black
                              {1, 0, 100, 0},
-                             {200, 0, 100, 78},  // (101 x 200) div 256
-                             {0, 0, 255, 0},     // no glass: unchanged
+                             {200, 0, 100, 78}, // (101 x 200) div 256
+                             {0, 0, 255, 0},    // no glass: unchanged
                              {77, 0, 255, 77},
                              {255, 0, 255, 255},
-                             {255, 0, 0, 0},     // solid glass: the glass colour
-                             {0, 200, 0, 199},   // (201 x 255 + 1) div 256 - 1
-                             {0, 255, 0, 254},   // the rule rounds below a white glass
+                             {255, 0, 0, 0},   // solid glass: the glass colour
+                             {0, 200, 0, 199}, // (201 x 255 + 1) div 256 - 1
+                             {0, 255, 0, 254}, // the rule rounds below a white glass
                          }));
 
 TEST(GlassChannelTest, WithThePanelsSettingsEveryValueScalesAlike) {
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Values, GlassChannel16Test,
                              {31, 0, 255, 5, 31}, // e = 32: unchanged
                              {63, 0, 255, 6, 63},
                              {0, 0, 100, 5, 0},
-                             {20, 31, 0, 5, 30},  // e = 1: (32 x 31 + 21) div 32 - 1
+                             {20, 31, 0, 5, 30}, // e = 1: (32 x 31 + 21) div 32 - 1
                          }));
 
 TEST(GlassDitherTest, KeepsTheRoundedShareOfCellsInEveryEightByEightTile) {
