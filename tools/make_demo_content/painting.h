@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+class QFont;
+class QPainter;
+class QRectF;
+class QString;
+class Rng;
+
+// Linear blend of two colours, t = 0 gives a, t = 1 gives b.
+QColor mix(const QColor& a, const QColor& b, double t);
+
+// The colour with its red, green and blue multiplied by factor (clamped).
+QColor scaled(const QColor& c, double factor);
+
+// The colour with the given alpha (0 to 255).
+QColor withAlpha(QColor c, int alpha);
+
+// A soft out-of-focus copy, made by shrinking and enlarging again (cheap and good enough for
+// backdrops behind a sharp subject).
+QImage softened(const QImage& image, int factor);
+
+// Adds fine monochrome grain, which takes the computer-clean look off flat gradients.
+void addGrain(QImage& image, Rng& rng, int amplitude);
+
+// Darkens the corners of the frame, as a lens does.
+void paintVignette(QPainter& p, const QRectF& frame, int strength);
+
+// Fills text centred in box, one line per "\n". The glyphs are filled as outlines: glyph
+// caches shared between painting threads can shade text differently from run to run.
+void fillText(QPainter& p, const QRectF& box, const QFont& font, const QString& text,
+              const QColor& colour);
