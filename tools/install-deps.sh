@@ -5,8 +5,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libjpeg-dev libsndfile1-dev libopenal-dev
-  libgtest-dev libgmock-dev
-  fonts-wine fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-wine fonts-dejavu-core fonts-urw-base35
   xvfb xauth xdotool x11-utils
 )
 

@@ -1,8 +1,10 @@
 #include "background.h"
 
+#include "landmarks.h"
 #include "landscape.h"
 #include "painting.h"
 #include "rng.h"
+#include "vineyard.h"
 
 #include <QDir>
 #include <QFont>

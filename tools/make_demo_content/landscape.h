@@ -2,13 +2,11 @@
 
 #include "catalogue.h"
 
-#include <QBrush>
 #include <QColor>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <array>
-#include <utility>
 
 class QPainter;
 class Rng;
@@ -85,76 +83,6 @@ void paintHill(QPainter& p, const QRectF& frame, const Ridge& ridge, const HillS
 // Paints a soft band of fog lying at y.
 void paintFog(QPainter& p, const QRectF& frame, double y, double thickness, const QColor& colour,
               int alpha);
-
-// Paints a cypress standing at base; side is -1 or 1 for the sunlit side.
-void paintCypress(QPainter& p, QPointF base, double height, const QColor& body, int side, Rng& rng);
-
-// Paints an olive tree: gnarled trunk and a silvery crown.
-void paintOliveTree(QPainter& p, QPointF base, double height, const Atmosphere& a, double distance,
-                    Rng& rng);
-
-// The look of the estate's stone farmhouse.
-struct HouseLook {
-    bool silhouette = false; // backlit: dark shape with lit windows
-    bool windowsLit = false;
-    bool detailed = false; // stones, shutters, door
-};
-
-// Paints the farmhouse with its tower; base is the bottom centre of the front wall, width the
-// width of that wall.
-void paintFarmhouse(QPainter& p, QPointF base, double width, const HouseLook& look,
-                    const Atmosphere& a, double distance, Rng& rng);
-
-// Rows of vines seen in perspective from a point between two rows.
-class VineyardView {
-public:
-    VineyardView(const QRectF& frame, double horizonY, double vanishX);
-
-    // Screen point of a point in metres: x across the rows, y up, z away from the eye.
-    QPointF project(double x, double y, double z) const;
-
-    // Pixels per metre at depth z.
-    double scaleAt(double z) const { return focal_ / z; }
-
-    double rowSpacing = 2.5;
-    double lateral = 1.25; // the eye's position across the rows
-    double skew = 0.0;     // rows turned away from the line of sight: sideways metres per metre
-    double eye = 1.9;
-    double foliageTop = 1.75;
-    double foliageBottom = 0.55;
-    int rowsEachSide = 8;
-    bool grapes = false;
-    QColor grapeColour{58, 36, 72};
-    double youngVines = 0.0; // 0 full grown, 1 freshly planted
-
-    // Paints the field below farEdge: ground, rows, posts and leaves.
-    void paint(QPainter& p, const Ridge& farEdge, const Atmosphere& a, const Foliage& f,
-               Rng& rng) const;
-
-private:
-    // The nearest depth worth drawing for a row at x: nearer points fall far outside the frame,
-    // and huge coordinates make the rasteriser slow.
-    double nearestDepth(double x) const;
-
-    // First and last row number to draw.
-    std::pair<int, int> rowRange() const;
-
-    void paintGround(QPainter& p, const Atmosphere& a, const Foliage& f, Rng& rng) const;
-    void paintRow(QPainter& p, double x, const QBrush& leaves, const Atmosphere& a,
-                  const Foliage& f, Rng& rng) const;
-    void paintBareRow(QPainter& p, double x, const Atmosphere& a, const Foliage& f, Rng& rng) const;
-
-    QRectF frame_;
-    double horizonY_, vanishX_, focal_;
-};
-
-// Paints a vine leaf; angle in degrees, 0 with the tip up.
-void paintVineLeaf(QPainter& p, QPointF centre, double radius, double angle, const QColor& colour);
-
-// Paints a bunch of grapes hanging from top.
-// unripe is the share of berries still green, as while the grapes turn colour.
-void paintGrapeBunch(QPainter& p, QPointF top, double length, double berry, const QColor& colour,
-                     Rng& rng, bool bloom = true, double unripe = 0.0);
 
 // Paints rays of light fanning down from origin (a sun behind clouds).
 void paintSunBeams(QPainter& p, const QRectF& frame, QPointF origin, const QColor& colour,

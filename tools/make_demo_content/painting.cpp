@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
@@ -90,4 +91,29 @@ void fillText(QPainter& p, const QRectF& box, const QFont& font, const QString& 
     p.setBrush(colour);
     p.drawPath(outline);
     p.restore();
+}
+
+void curvedStroke(QPainter& p, QPointF from, QPointF to, double bend, double width,
+                  const QColor& colour) {
+    const QPointF mid = (from + to) / 2.0;
+    const QPointF d = to - from;
+    const QPointF normal(-d.y(), d.x());
+    QPainterPath path(from);
+    path.quadTo(mid + normal * bend, to);
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+std::vector<QPointF> tileCopies(QPointF at, double r, int tile) {
+    std::vector<QPointF> copies;
+    for (const int dx : {-tile, 0, tile}) {
+        for (const int dy : {-tile, 0, tile}) {
+            const QPointF c = at + QPointF(dx, dy);
+            if (c.x() + r > 0 && c.x() - r < tile && c.y() + r > 0 && c.y() - r < tile) {
+                copies.push_back(c);
+            }
+        }
+    }
+    return copies;
 }

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointF>
+#include <vector>
 
 class QFont;
 class QPainter;
@@ -32,3 +34,12 @@ void paintVignette(QPainter& p, const QRectF& frame, int strength);
 // caches shared between painting threads can shade text differently from run to run.
 void fillText(QPainter& p, const QRectF& box, const QFont& font, const QString& text,
               const QColor& colour);
+
+// A gently curved stroke with round ends, for trunks, branches and vine stocks; bend moves the
+// middle sideways by that fraction of the stroke's length.
+void curvedStroke(QPainter& p, QPointF from, QPointF to, double bend, double width,
+                  const QColor& colour);
+
+// The places to draw a blob of radius r at on a repeating square tile of the given size: its
+// own place and its copies beyond every edge it crosses, so the tile wraps without seams.
+std::vector<QPointF> tileCopies(QPointF at, double r, int tile);

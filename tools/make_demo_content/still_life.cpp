@@ -1,8 +1,8 @@
 #include "still_life.h"
 
-#include "landscape.h"
 #include "painting.h"
 #include "rng.h"
+#include "vineyard.h"
 
 #include <QFont>
 #include <QFontMetricsF>
