@@ -1,0 +1,138 @@
+// Runs every figure, then writes the table of ratios and the machine into the results file.
+#include "bench/Figures.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Keeps the median of each figure while the console shows the runs.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.error_occurred)
+                errors[run.run_name.function_name] = run.error_message;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians; // milliseconds
+    std::map<std::string, std::string> errors;
+};
+
+std::string firstLineOf(const char* file, const std::string& key) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(key, 0) == 0) {
+            const auto colon = line.find(':');
+            return colon == std::string::npos ? line : line.substr(colon + 2);
+        }
+    }
+    return "unknown";
+}
+
+std::string fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+struct Row {
+    std::string figure;
+    std::string measured;
+    std::string baseline;
+    double ratio;
+    std::string target;
+    bool holds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QGuiApplication::setApplicationDisplayName("Vetrina");
+    benchmark::Initialize(&argc, argv);
+
+    // Memory first, in a process that has done nothing else yet.
+    std::fprintf(stderr, "memory: two passes over the demo content\n");
+    const figures::Memory memory = figures::memoryOverTwoPasses(VETRINA_STAGE_DIR "/");
+
+    figures::registerTimedFigures();
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::fprintf(stderr, "loop gap: 20 passes of the music\n");
+    const double gap = figures::longestLoopGap(20);
+
+    std::vector<Row> rows;
+    const auto time = [&](const std::string& name) {
+        const auto found = reporter.medians.find(name);
+        return found == reporter.medians.end() ? 0.0 : found->second;
+    };
+    const auto ratioRow = [&](const std::string& figure, const std::string& name,
+                              const std::string& baseName, double baseTimes, double target) {
+        const double measured = time(name);
+        const double base = time(baseName) * baseTimes;
+        const double ratio = base > 0 ? measured / base : 0;
+        const std::string baseText = (baseTimes == 1 ? "" : fixed(baseTimes, 0) + " x ") +
+                                     baseName + " " + fixed(time(baseName), 3) + " ms";
+        rows.push_back({figure, name + " " + fixed(measured, 3) + " ms", baseText, ratio,
+                        "<= " + fixed(target, 2) + " x",
+                        measured > 0 && base > 0 && ratio <= target});
+    };
+    ratioRow("load, 24 MP", "load/24mp", "baseline/24mp", 1, 1.05);
+    ratioRow("load, 24 MP progressive", "load/24mp-progressive", "baseline/24mp-progressive", 1,
+             1.05);
+    ratioRow("load, 12 MP", "load/12mp", "baseline/12mp", 1, 1.05);
+    ratioRow("load, 160 x 120", "load/thumbnail", "baseline/thumbnail", 1, 1.05);
+    ratioRow("page fill, small", "pagefill/small", "baseline/thumbnail", 15, 1.2);
+    ratioRow("page fill, careless content", "pagefill/careless", "baseline/12mp", 15, 0.6);
+    ratioRow("zoom", "zoom", "baseline/24mp", 1, 1.1);
+    ratioRow("repaint, zoom view", "repaint/zoom", "baseline/24mp", 1, 0.05);
+    ratioRow("repaint, album panel", "repaint/album", "baseline/24mp", 1, 0.05);
+    ratioRow("glass", "glass/panel", "glass/copy", 1, 3);
+    ratioRow("start-up", "startup/program", "startup/minimal", 1, 1.5);
+    const double memoryRatio = double(memory.afterSecondPass) / double(memory.afterFirstPass);
+    rows.push_back({"memory",
+                    "after pass 2: " + fixed(memory.afterSecondPass / 1048576.0, 1) + " MB",
+                    "after pass 1: " + fixed(memory.afterFirstPass / 1048576.0, 1) + " MB",
+                    memoryRatio, "<= 1.05 x", memoryRatio <= 1.05});
+    rows.push_back(
+        {"loop gap", "longest silence " + fixed(gap, 1) + " ms", "-", 0, "<= 110 ms", gap <= 110});
+
+    std::ostringstream out;
+    out << "# Benchmark results\n\n"
+        << "Written by `make bench`; each run replaces this file. Times are medians of three "
+           "repetitions, wall clock; every ratio is against a baseline measured in the same "
+           "run.\n\n"
+        << "| figure | measured | baseline | ratio | target | holds |\n"
+        << "|---|---|---|---|---|---|\n";
+    for (const Row& row : rows) {
+        out << "| " << row.figure << " | " << row.measured << " | " << row.baseline << " | "
+            << (row.ratio > 0 ? fixed(row.ratio, 3) : std::string("-")) << " | " << row.target
+            << " | " << (row.holds ? "yes" : "**no**") << " |\n";
+    }
+    for (const auto& [name, message] : reporter.errors)
+        out << "\nError in " << name << ": " << message << "\n";
+    out << "\n## Machine\n\n"
+        << "- CPU: " << firstLineOf("/proc/cpuinfo", "model name") << "\n"
+        << "- cores: " << std::thread::hardware_concurrency() << "\n"
+        << "- memory: " << firstLineOf("/proc/meminfo", "MemTotal") << "\n"
+        << "- Qt: " << qVersion() << "\n"
+        << "- date: "
+        << QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm 'UTC'").toStdString() << "\n";
+    std::ofstream(VETRINA_BENCH_RESULTS) << out.str();
+    std::printf("\n%s", out.str().c_str());
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The figures that are not times: measured once each, outside the benchmark loop.
+namespace figures {
+
+// Resident memory after the first and after the second full pass over every page and photo of
+// the content folder, in bytes.
+struct Memory {
+    long long afterFirstPass = 0;
+    long long afterSecondPass = 0;
+};
+Memory memoryOverTwoPasses(const std::string& folder);
+
+// The longest silence between two passes of the music, in milliseconds, over this many passes
+// played by the window's loop on a stepped output.
+double longestLoopGap(int passes);
+
+// Registers every timed figure with the benchmark library.
+void registerTimedFigures();
+
+} // namespace figures

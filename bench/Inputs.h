@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <string>
+
+// The pictures and content folders the figures run over, made once and kept in the build folder.
+namespace inputs {
+
+// A camera-like picture: sky, hills, foliage-like texture and sensor grain.
+struct PhotoKind {
+    const char* name;
+    int width;
+    int height;
+    bool progressive;
+};
+
+inline constexpr PhotoKind kPhoto24{"photo-24mp.jpg", 6000, 4000, false};
+inline constexpr PhotoKind kPhoto24Progressive{"photo-24mp-progressive.jpg", 6000, 4000, true};
+inline constexpr PhotoKind kPhoto12{"photo-12mp.jpg", 4000, 3000, false};
+inline constexpr PhotoKind kThumbnail{"thumbnail.jpg", 160, 120, false};
+
+// Path of the picture, encoded on first use.
+std::string photo(const PhotoKind& kind);
+
+// The whole file, for the decoders that read from memory.
+QByteArray bytes(const std::string& path);
+
+// A program folder whose first album page holds 15 thumbnails of the given kind and whose photo
+// 185 is the 24-megapixel picture; the rest is the demo content's (background, sounds, texts).
+std::string contentFolder(const char* name, const PhotoKind& thumbnails);
+
+// A program folder whose music is a steady tone of the given length, for the loop.
+std::string loopFolder(int musicMilliseconds);
+
+} // namespace inputs

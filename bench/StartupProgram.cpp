@@ -1,0 +1,29 @@
+// The program's own start, over the content folder given as the argument, up to its first frame.
+#include "app/ApplicationTitle.h"
+#include "app/ExceptionDisplay.h"
+#include "app/Fonts.h"
+#include "app/HintStyle.h"
+#include "app/MainWindow.h"
+#include "app/MainWindowDesign.h"
+#include "bench/FirstFrame.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char* argv[]) {
+    if (argc < 2)
+        return 2;
+    int toolkitArgc = 1;
+    QApplication application(toolkitArgc, argv);
+    QGuiApplication::setApplicationDisplayName(
+        applicationTitle(QCoreApplication::applicationFilePath()));
+    QApplication::setStyle(new HintStyle);
+    QApplication::setWindowIcon(QIcon(QString::fromLatin1(MainWindowDesign::programIcon)));
+    ensureTahoma();
+
+    TFrmMain FrmMain(argv[1]);
+    FirstFrame probe(&FrmMain);
+    runGuarded([&] { FrmMain.FormCreate(); });
+    FrmMain.showAtStart();
+    return application.exec();
+}
