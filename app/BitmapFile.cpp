@@ -27,8 +27,7 @@ QByteArray readWholeFile(const std::string& path) {
 
 } // namespace
 
-QImage loadBitmapFile(const std::string& path) {
-    QByteArray bytes = readWholeFile(path);
+QImage decodeBitmapBytes(QByteArray bytes) {
     if (bytes.isEmpty())
         return {};
     if (bytes.size() < fileHeaderSize)
@@ -43,4 +42,8 @@ QImage loadBitmapFile(const std::string& path) {
     if (picture.isNull())
         throw InvalidGraphicError();
     return picture;
+}
+
+QImage loadBitmapFile(const std::string& path) {
+    return decodeBitmapBytes(readWholeFile(path));
 }

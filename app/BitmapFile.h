@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <stdexcept>
 #include <string>
@@ -20,3 +21,7 @@ public:
 // the platform's bitmap reader knows is accepted. Throws content::FileOpenError,
 // StreamReadError or InvalidGraphicError.
 QImage loadBitmapFile(const std::string& path);
+
+// Decodes the bytes of a bitmap file as loadBitmapFile does; throws StreamReadError or
+// InvalidGraphicError.
+QImage decodeBitmapBytes(QByteArray bytes);
