@@ -18,15 +18,26 @@ void ImageView::setBackground(const QColor& colour) {
 }
 
 JpegLoadResult ImageView::loadJpeg(const std::string& path) {
-    QImage decoded;
-    const JpegLoadResult result = loadJpegFile(path, decoded);
+    // Decoded into the picture's own memory where the new one fits it.
+    const JpegLoadResult result = loadJpegFile(path, picture_);
     if (result != JpegLoadResult::NotDecoded)
-        setPicture(decoded);
+        pictureChanged();
     return result;
+}
+
+QImage ImageView::takePicture() {
+    QImage taken = std::move(picture_);
+    picture_ = QImage();
+    pictureChanged();
+    return taken;
 }
 
 void ImageView::setPicture(const QImage& picture) {
     picture_ = picture;
+    pictureChanged();
+}
+
+void ImageView::pictureChanged() {
     scaled_ = QImage();
     scaledFor_ = QSize();
     update();

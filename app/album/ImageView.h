@@ -25,6 +25,10 @@ public:
     // loadJpegFile, leaving the view unchanged.
     JpegLoadResult loadJpeg(const std::string& path);
 
+    // Hands the picture out, for a load elsewhere to decode into its memory; the view shows
+    // only its background until it gets a picture again.
+    QImage takePicture();
+
     // Replaces the picture; a null picture leaves only the background colour.
     void setPicture(const QImage& picture);
     const QImage& picture() const { return picture_; }
@@ -48,6 +52,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void pictureChanged();
     void prepareScaled();
 
     QImage picture_;

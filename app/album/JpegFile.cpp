@@ -89,10 +89,27 @@ int scaleEighths(std::int64_t width, std::int64_t height, std::int64_t pixelLimi
     return 0;
 }
 
+// Where the decoder writes. The caller's picture is reused when it is unshared and of the size
+// and layout, since first writes to new memory cost more than the decode; the other image takes
+// new memory, or, while the caller's picture is reused, the first rows, so that a file failing
+// before its first rows leaves the caller's picture as it was.
+struct Output {
+    QImage* picture; // the caller's
+    QImage* other;
+    bool reused = false;
+};
+
+bool fits(const QImage& picture, JDIMENSION width, JDIMENSION height) {
+    return picture.isDetached() && picture.format() == QImage::Format_RGB32 &&
+           picture.width() == int(width) && picture.height() == int(height);
+}
+
 // Gives the decoder its output; false when the memory cannot be had.
-bool makePicture(QImage* picture, JDIMENSION width, JDIMENSION height) {
-    *picture = QImage(int(width), int(height), QImage::Format_RGB32);
-    return !picture->isNull();
+bool makePicture(Output* output, JDIMENSION width, JDIMENSION height, JDIMENSION firstRows) {
+    output->reused = fits(*output->picture, width, height);
+    *output->other =
+        QImage(int(width), int(output->reused ? firstRows : height), QImage::Format_RGB32);
+    return !output->other->isNull();
 }
 
 // What one decode left in its picture.
@@ -114,7 +131,7 @@ Decoded outcome(const jpeg_decompress_struct& info, const QImage& picture, bool 
 
 // Runs libjpeg over the file from its current position. No object with a destructor may live
 // in this function: an error jumps back into it past the end of any such object's scope.
-Decoded decode(std::FILE* file, QImage* picture, std::int64_t pixelLimit) {
+Decoded decode(std::FILE* file, Output* output, std::int64_t pixelLimit) {
     jpeg_decompress_struct info{};
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
@@ -122,7 +139,7 @@ Decoded decode(std::FILE* file, QImage* picture, std::int64_t pixelLimit) {
     errors.base.emit_message = countWarning;
     errors.base.output_message = printNothing;
     if (setjmp(errors.jump)) {
-        const Decoded failed = outcome(info, *picture, true);
+        const Decoded failed = outcome(info, *output->other, true);
         jpeg_destroy_decompress(&info);
         return failed;
     }
@@ -142,11 +159,13 @@ Decoded decode(std::FILE* file, QImage* picture, std::int64_t pixelLimit) {
     info.scale_num = unsigned(eighths);
     info.scale_denom = 8;
     jpeg_start_decompress(&info);
-    if (!makePicture(picture, info.output_width, info.output_height)) {
+    JSAMPROW rows[16];
+    if (!makePicture(output, info.output_width, info.output_height, JDIMENSION(std::size(rows)))) {
         jpeg_destroy_decompress(&info);
         return {};
     }
 
+    QImage* const picture = output->reused ? output->picture : output->other;
     unsigned char* const bits = picture->bits();
     const std::size_t stride = std::size_t(picture->bytesPerLine());
     // Once a scan's data ends libjpeg decodes empty (grey) blocks for every row still declared,
@@ -157,14 +176,18 @@ Decoded decode(std::FILE* file, QImage* picture, std::int64_t pixelLimit) {
     const bool singleScan = !jpeg_has_multiple_scans(&info);
     const JDIMENSION blockRowHeight = JDIMENSION(info.max_v_samp_factor * info.min_DCT_scaled_size);
     JDIMENSION stopAt = info.output_height;
-    JSAMPROW rows[16];
     while (info.output_scanline < stopAt) {
         const JDIMENSION first = info.output_scanline;
         const JDIMENSION count =
             std::min<JDIMENSION>(JDIMENSION(std::size(rows)), info.output_height - first);
+        const bool intoFirstRows = output->reused && first == 0;
+        unsigned char* const target = intoFirstRows ? output->other->bits() : bits;
         for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = bits + (first + i) * stride;
-        if (jpeg_read_scanlines(&info, rows, count) == 0)
+            rows[i] = target + (first + i) * stride;
+        const JDIMENSION read = jpeg_read_scanlines(&info, rows, count);
+        if (intoFirstRows)
+            std::copy(target, target + read * stride, bits);
+        if (read == 0)
             break;
         const bool dataEnded = errors.endOfFile || (errors.endOfScan && info.restart_interval == 0);
         if (singleScan && dataEnded && stopAt == info.output_height)
@@ -174,6 +197,8 @@ Decoded decode(std::FILE* file, QImage* picture, std::int64_t pixelLimit) {
     if (complete)
         jpeg_finish_decompress(&info);
     const Decoded done = outcome(info, *picture, !complete);
+    if (output->reused)
+        *output->other = QImage();
     jpeg_destroy_decompress(&info);
     return done;
 }
@@ -205,16 +230,19 @@ JpegLoadResult loadJpegFile(const std::string& path, QImage& picture, std::int64
     if (!start || std::fseek(file.get(), *start, SEEK_SET) != 0)
         return JpegLoadResult::NotDecoded;
 
-    QImage decoded;
-    const Decoded result = decode(file.get(), &decoded, pixelLimit);
+    QImage other;
+    Output output{&picture, &other};
+    const Decoded result = decode(file.get(), &output, pixelLimit);
     if (result.rows == 0)
         return JpegLoadResult::NotDecoded;
+    QImage& decoded = output.reused ? picture : other;
     if (result.cmyk)
         convertCmyk(decoded, result.rows, result.adobeCmyk);
     for (int y = result.rows; y < decoded.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(decoded.scanLine(y));
         std::fill(line, line + decoded.width(), missingRowColour);
     }
-    picture = std::move(decoded);
+    if (!output.reused)
+        picture = std::move(other);
     return result.damaged ? JpegLoadResult::Damaged : JpegLoadResult::Loaded;
 }
