@@ -12,7 +12,13 @@
 #include "content/Errors.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,6 +43,43 @@ std::optional<content::FileOpenError> loadOrBlank(ImageView& view, const std::st
         return error;
     }
     return std::nullopt;
+}
+
+// One slot of a page fill: decoded on any thread, handed to its view on the window's thread.
+struct SlotLoad {
+    ImageView* view = nullptr;
+    std::string path;
+    QImage picture; // the view's own, decoded into where the new picture fits it
+    JpegLoadResult result = JpegLoadResult::NotDecoded;
+    std::optional<content::FileOpenError> openError;
+    std::exception_ptr failure; // anything else, rethrown in slot order
+};
+
+void decodeSlot(SlotLoad& load) {
+    try {
+        load.result = loadJpegFile(load.path, load.picture);
+    } catch (const content::FileOpenError& error) {
+        load.openError = error;
+    } catch (...) {
+        load.failure = std::current_exception();
+    }
+}
+
+// Decodes every slot on all cores, this thread included; returns once all are done.
+void decodeAll(std::vector<SlotLoad>& loads) {
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < loads.size(); i = next++)
+            decodeSlot(loads[i]);
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), loads.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 } // namespace
@@ -75,17 +118,38 @@ void TFrmMain::LoadAlbumPage(int page) {
         const content::ArrowVisibility arrows = Album.AlbumArrows(page);
         ImgAlbumBack->setVisible(arrows.back);
         ImgAlbumNext->setVisible(arrows.next);
+        std::vector<SlotLoad> loads;
         for (int slot = 1; slot <= Album.PhotosPerPage; ++slot) {
-            const std::string path = content::numberedPicturePath(
+            std::string path = content::numberedPicturePath(
                 programFolder_, content::kThumbnailPrefix, Album.SlotPhoto(page, slot));
             ImageView* view = slotView(slot);
             if (!content::isPresent(path)) {
                 view->blank();
                 continue;
             }
-            auto openError = loadOrBlank(*view, path);
-            if (openError && !firstOpenError)
-                firstOpenError = std::move(openError);
+            SlotLoad& load = loads.emplace_back();
+            load.view = view;
+            load.path = std::move(path);
+            load.picture = view->takePicture();
+        }
+        // The slots are independent: decoded side by side, they come out as one by one.
+        decodeAll(loads);
+        // A view never keeps a picture of another photo: nothing decodable or a file that cannot
+        // be opened blanks it, and the first such open error is reported once the page is full.
+        for (std::size_t i = 0; i < loads.size(); ++i) {
+            SlotLoad& load = loads[i];
+            if (load.failure) {
+                // Out of memory or the like: the slots not yet filled stay blank.
+                for (std::size_t rest = i; rest < loads.size(); ++rest)
+                    loads[rest].view->blank();
+                std::rethrow_exception(load.failure);
+            }
+            if (load.result == JpegLoadResult::NotDecoded)
+                load.view->blank();
+            else
+                load.view->setPicture(std::exchange(load.picture, QImage()));
+            if (load.openError && !firstOpenError)
+                firstOpenError = std::move(load.openError);
         }
     }
     if (firstOpenError)
