@@ -19,10 +19,13 @@ void GlassPanel::setGlass(QRgb colour, int translucency) {
 
 // What the window shows beneath the area (in panel coordinates): its colour, then each sibling
 // lower in the stacking order as it looks, panels with their own glass included.
-QImage GlassPanel::seeThroughImage(const QRect& area) const {
+void GlassPanel::paintSeeThrough(const QRect& area) {
     QWidget* window = parentWidget();
     const QRect areaInWindow = area.translated(pos());
-    QImage image(area.size(), QImage::Format_RGB32);
+    // The memory of the last paint is kept: writing new memory costs more than the painting.
+    if (seeThrough_.size() != area.size())
+        seeThrough_ = QImage(area.size(), QImage::Format_RGB32);
+    QImage& image = seeThrough_;
     image.fill(window->palette().color(window->backgroundRole()));
     QPainter painter(&image);
     for (QObject* child : window->children()) {
@@ -35,14 +38,13 @@ QImage GlassPanel::seeThroughImage(const QRect& area) const {
         sibling->render(&painter, part.topLeft() - areaInWindow.topLeft(),
                         QRegion(part.translated(-sibling->pos())), QWidget::DrawChildren);
     }
-    return image;
 }
 
 void GlassPanel::paintEvent(QPaintEvent* event) {
     const QRect area = event->rect();
-    QImage image = seeThroughImage(area);
-    GlassRule::apply(image, glassColour_, translucency_);
-    QPainter(this).drawImage(area.topLeft(), image);
+    paintSeeThrough(area);
+    GlassRule::apply(seeThrough_, glassColour_, translucency_);
+    QPainter(this).drawImage(area.topLeft(), seeThrough_);
 }
 
 // The panel takes every click on it, its bare glass included: nothing beneath can be reached.

@@ -20,8 +20,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QImage seeThroughImage(const QRect& area) const;
+    // Paints into seeThrough_ what the window shows beneath the area.
+    void paintSeeThrough(const QRect& area);
 
     QRgb glassColour_ = qRgb(0, 0, 0);
     int translucency_ = 255;
+    QImage seeThrough_;
 };

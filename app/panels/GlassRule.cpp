@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace GlassRule {
 
@@ -19,6 +22,47 @@ constexpr std::array<std::array<int, 8>, 8> bayer8 = {{
     {63, 31, 55, 23, 61, 29, 53, 21},
 }};
 
+// Red and blue share one 32-bit word without carrying into each other, green has its own.
+void mixPixels(std::uint32_t* line, int count, QRgb glass, std::uint32_t keep,
+               std::uint32_t cover) {
+    const std::uint32_t glassRedBlue = (glass & 0x00FF00FFu) * cover;
+    const std::uint32_t glassGreen = (glass & 0x0000FF00u) * cover;
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t pixel = line[x];
+        const std::uint32_t redBlue = ((pixel & 0x00FF00FFu) * keep + glassRedBlue) >> 8;
+        const std::uint32_t green = ((pixel & 0x0000FF00u) * keep + glassGreen) >> 8;
+        line[x] = 0xFF000000u | (redBlue & 0x00FF00FFu) | (green & 0x0000FF00u);
+    }
+}
+
+#ifdef __SSE2__
+// Four pixels at a time, one 16-bit lane per channel.
+void mixLine(std::uint32_t* line, int count, QRgb glass, std::uint32_t keep, std::uint32_t cover) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keepLanes = _mm_set1_epi16(short(keep));
+    const __m128i glassPixel = _mm_unpacklo_epi8(_mm_set1_epi32(int(glass)), zero);
+    const __m128i glassLanes = _mm_mullo_epi16(glassPixel, _mm_set1_epi16(short(cover)));
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(line + x);
+        const __m128i pixels = _mm_loadu_si128(at);
+        const __m128i low = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), keepLanes), glassLanes),
+            8);
+        const __m128i high = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), keepLanes), glassLanes),
+            8);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+    }
+    mixPixels(line + x, count - x, glass, keep, cover);
+}
+#else
+void mixLine(std::uint32_t* line, int count, QRgb glass, std::uint32_t keep, std::uint32_t cover) {
+    mixPixels(line, count, glass, keep, cover);
+}
+#endif
+
 } // namespace
 
 bool ditherKeepsPixel(int x, int y, int t) {
@@ -31,19 +75,13 @@ void apply(QImage& picture, QRgb glassColour, int translucency) {
         return;
     if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32)
         picture.convertTo(QImage::Format_RGB32);
-    std::array<std::uint8_t, 256> red{}, green{}, blue{};
-    for (int v = 0; v < 256; ++v) {
-        red[v] = std::uint8_t(channel(v, qRed(glassColour), translucency));
-        green[v] = std::uint8_t(channel(v, qGreen(glassColour), translucency));
-        blue[v] = std::uint8_t(channel(v, qBlue(glassColour), translucency));
-    }
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb pixel = line[x];
-            line[x] = qRgb(red[qRed(pixel)], green[qGreen(pixel)], blue[qBlue(pixel)]);
-        }
-    }
+    // channel(v, g, t) is (v (t + 1) + g (255 - t)) div 256, and each sum stays below 65536.
+    const std::uint32_t keep = std::uint32_t(translucency) + 1;
+    const std::uint32_t cover = 255 - std::uint32_t(translucency);
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y)
+        mixLine(reinterpret_cast<std::uint32_t*>(picture.scanLine(y)), width, glassColour, keep,
+                cover);
 }
 
 } // namespace GlassRule
