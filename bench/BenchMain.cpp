@@ -35,7 +35,9 @@ std::string firstLineOf(const char* file, const std::string& key) {
     for (std::string line; std::getline(in, line);) {
         if (line.rfind(key, 0) == 0) {
             const auto colon = line.find(':');
-            return colon == std::string::npos ? line : line.substr(colon + 2);
+            return colon == std::string::npos
+                       ? line
+                       : line.substr(line.find_first_not_of(" \t", colon + 1));
         }
     }
     return "unknown";
@@ -61,15 +63,27 @@ struct Row {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName("Vetrina");
+    // A run of chosen figures (for profiling) measures only those and writes no results.
+    bool partial = false;
+    for (int i = 1; i < argc; ++i)
+        partial = partial || std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
     benchmark::Initialize(&argc, argv);
+    const std::string loadAverage = firstLineOf("/proc/loadavg", "");
 
     // Memory first, in a process that has done nothing else yet.
-    std::fprintf(stderr, "memory: two passes over the demo content\n");
-    const figures::Memory memory = figures::memoryOverTwoPasses(VETRINA_STAGE_DIR "/");
+    figures::Memory memory;
+    if (!partial) {
+        std::fprintf(stderr, "memory: two passes over the demo content\n");
+        memory = figures::memoryOverTwoPasses(VETRINA_STAGE_DIR "/");
+    }
 
     figures::registerTimedFigures();
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (partial) {
+        benchmark::Shutdown();
+        return 0;
+    }
 
     std::fprintf(stderr, "loop gap: 20 passes of the music\n");
     const double gap = figures::longestLoopGap(20);
@@ -128,6 +142,7 @@ int main(int argc, char** argv) {
         << "- CPU: " << firstLineOf("/proc/cpuinfo", "model name") << "\n"
         << "- cores: " << std::thread::hardware_concurrency() << "\n"
         << "- memory: " << firstLineOf("/proc/meminfo", "MemTotal") << "\n"
+        << "- load average (1, 5, 15 min) at the start: " << loadAverage << "\n"
         << "- Qt: " << qVersion() << "\n"
         << "- date: "
         << QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm 'UTC'").toStdString() << "\n";
