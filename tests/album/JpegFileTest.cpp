@@ -195,6 +195,37 @@ TEST_F(JpegFolder, ATruncatedBodyKeepsTheRowsThatDecoded) {
     EXPECT_EQ(cut.pixel(0, 255), qRgb(128, 128, 128));
 }
 
+// A picture of the same size is decoded into the memory it already has; what comes out is what
+// a load into an empty picture gives, and a copy held elsewhere is never written.
+TEST_F(JpegFolder, ALoadIntoAPictureOfTheSameSizeReusesItsMemoryAndGivesTheSamePixels) {
+    const auto fresh = [&](const std::string& path) {
+        QImage picture;
+        loadJpegFile(path, picture);
+        return picture;
+    };
+    const std::string first = write("first.jpg", encodeJpeg(quadrants(rgbQuadrants)));
+    const std::string second = write(
+        "second.jpg", encodeJpeg(quadrants({{0, 0, 0}, {9, 90, 200}, {250, 200, 0}, {1, 2, 3}})));
+    QImage picture;
+    ASSERT_EQ(loadJpegFile(first, picture), JpegLoadResult::Loaded);
+    const uchar* memory = picture.constBits();
+    ASSERT_EQ(loadJpegFile(second, picture), JpegLoadResult::Loaded);
+    EXPECT_EQ(picture.constBits(), memory);
+    EXPECT_EQ(picture, fresh(second));
+
+    const QImage held = picture;
+    ASSERT_EQ(loadJpegFile(first, picture), JpegLoadResult::Loaded);
+    EXPECT_EQ(picture, fresh(first));
+    EXPECT_EQ(held, fresh(second));
+
+    const std::string jpeg = encodeJpeg(noise(64, 256));
+    const std::string cut = write("cut.jpg", jpeg.substr(0, jpeg.size() / 2));
+    QImage reused;
+    ASSERT_EQ(loadJpegFile(write("whole.jpg", jpeg), reused), JpegLoadResult::Loaded);
+    ASSERT_EQ(loadJpegFile(cut, reused), JpegLoadResult::Damaged);
+    EXPECT_EQ(reused, fresh(cut));
+}
+
 TEST_F(JpegFolder, AnErrorAfterTheLastRowKeepsTheWholePicture) {
     std::string jpeg = encodeJpeg(quadrants(rgbQuadrants));
     // The end marker becomes a table segment of an impossible length.
