@@ -74,7 +74,8 @@ private:
 
 // The type and size checks come first: the decoder's own texts for these cases mislead (an
 // unrecognised MP3 is reported as a missing file).
-void checkFile(const std::string& path) {
+// Returns the file's size in bytes.
+off_t checkFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         fail(path, reasonForErrno(errno));
@@ -88,12 +89,13 @@ void checkFile(const std::string& path) {
     if (info.st_size == 0) {
         fail(path, kEmpty);
     }
+    return info.st_size;
 }
 
 } // namespace
 
 SoundFile SoundFile::decode(const std::string& path) {
-    checkFile(path);
+    const off_t fileBytes = checkFile(path);
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         fail(path, reasonForErrno(errno));
@@ -108,6 +110,11 @@ SoundFile SoundFile::decode(const std::string& path) {
     }
     const auto channels = static_cast<std::size_t>(info.channels);
     std::vector<std::int16_t> samples;
+    // Room for the announced length and one read more, so that a long music is not copied while
+    // it grows; a length no file of this size could hold is not trusted.
+    if (info.frames > 0 && info.frames <= sf_count_t(fileBytes) * 4) {
+        samples.reserve((static_cast<std::size_t>(info.frames) + kFramesPerRead) * channels);
+    }
     std::size_t frames = 0;
     // The announced length is only an estimate for some formats; read until the decoder stops.
     for (;;) {
@@ -124,7 +131,10 @@ SoundFile SoundFile::decode(const std::string& path) {
     if (frames == 0) {
         fail(path, kCannotPlay);
     }
-    samples.shrink_to_fit();
+    // Copying a long music only to give back one read's room costs more than the room.
+    if (samples.capacity() - samples.size() > samples.size() / 4) {
+        samples.shrink_to_fit();
+    }
     return SoundFile(info.samplerate, info.channels, std::move(samples));
 }
 
