@@ -19,14 +19,17 @@ class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.aggregate_name == "median")
+            if (run.aggregate_name == "median") {
                 medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                cpuMedians[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
             if (run.error_occurred)
                 errors[run.run_name.function_name] = run.error_message;
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> medians; // milliseconds
+    std::map<std::string, double> medians;    // wall clock, milliseconds
+    std::map<std::string, double> cpuMedians; // the timing thread's processor time
     std::map<std::string, std::string> errors;
 };
 
@@ -89,18 +92,24 @@ int main(int argc, char** argv) {
     const double gap = figures::longestLoopGap(20);
 
     std::vector<Row> rows;
-    const auto time = [&](const std::string& name) {
-        const auto found = reporter.medians.find(name);
-        return found == reporter.medians.end() ? 0.0 : found->second;
-    };
+    // Work on one thread is timed by its processor time, which other programs on the machine
+    // disturb least; the page fills and the start-up only by the wall clock.
+    enum Clock { Processor, Wall };
     const auto ratioRow = [&](const std::string& figure, const std::string& name,
-                              const std::string& baseName, double baseTimes, double target) {
+                              const std::string& baseName, double baseTimes, double target,
+                              Clock clock = Processor) {
+        const auto& medians = clock == Wall ? reporter.medians : reporter.cpuMedians;
+        const auto time = [&](const std::string& of) {
+            const auto found = medians.find(of);
+            return found == medians.end() ? 0.0 : found->second;
+        };
         const double measured = time(name);
         const double base = time(baseName) * baseTimes;
         const double ratio = base > 0 ? measured / base : 0;
         const std::string baseText = (baseTimes == 1 ? "" : fixed(baseTimes, 0) + " x ") +
                                      baseName + " " + fixed(time(baseName), 3) + " ms";
-        rows.push_back({figure, name + " " + fixed(measured, 3) + " ms", baseText, ratio,
+        rows.push_back({figure + (clock == Wall ? " (wall)" : " (processor)"),
+                        name + " " + fixed(measured, 3) + " ms", baseText, ratio,
                         "<= " + fixed(target, 2) + " x",
                         measured > 0 && base > 0 && ratio <= target});
     };
@@ -109,13 +118,13 @@ int main(int argc, char** argv) {
              1.05);
     ratioRow("load, 12 MP", "load/12mp", "baseline/12mp", 1, 1.05);
     ratioRow("load, 160 x 120", "load/thumbnail", "baseline/thumbnail", 1, 1.05);
-    ratioRow("page fill, small", "pagefill/small", "baseline/thumbnail", 15, 1.2);
-    ratioRow("page fill, careless content", "pagefill/careless", "baseline/12mp", 15, 0.6);
+    ratioRow("page fill, small", "pagefill/small", "baseline/thumbnail", 15, 1.2, Wall);
+    ratioRow("page fill, careless content", "pagefill/careless", "baseline/12mp", 15, 0.6, Wall);
     ratioRow("zoom", "zoom", "baseline/24mp", 1, 1.1);
     ratioRow("repaint, zoom view", "repaint/zoom", "baseline/24mp", 1, 0.05);
     ratioRow("repaint, album panel", "repaint/album", "baseline/24mp", 1, 0.05);
     ratioRow("glass", "glass/panel", "glass/copy", 1, 3);
-    ratioRow("start-up", "startup/program", "startup/minimal", 1, 1.5);
+    ratioRow("start-up", "startup/program", "startup/minimal", 1, 1.5, Wall);
     const double memoryRatio = double(memory.afterSecondPass) / double(memory.afterFirstPass);
     rows.push_back({"memory",
                     "after pass 2: " + fixed(memory.afterSecondPass / 1048576.0, 1) + " MB",
@@ -127,7 +136,8 @@ int main(int argc, char** argv) {
     std::ostringstream out;
     out << "# Benchmark results\n\n"
         << "Written by `make bench`; each run replaces this file. Times are medians of three "
-           "repetitions, wall clock; every ratio is against a baseline measured in the same "
+           "repetitions, of the timing thread's processor time or of the wall clock as each "
+           "figure says; every ratio is against a baseline measured in the same "
            "run.\n\n"
         << "| figure | measured | baseline | ratio | target | holds |\n"
         << "|---|---|---|---|---|---|\n";
