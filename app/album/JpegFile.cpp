@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -66,13 +67,36 @@ File openForReading(const std::string& path) {
     return file;
 }
 
+// The whole file, read at once into memory this thread keeps for its next file: reading a
+// large file a few kilobytes at a time, or into new memory, costs a noticeable part of a decode.
+struct FileBytes {
+    const unsigned char* data;
+    std::size_t size;
+};
+
+FileBytes readWholeFile(std::FILE* file) {
+    thread_local std::vector<unsigned char> bytes;
+    struct stat status;
+    const std::size_t expected =
+        fstat(fileno(file), &status) == 0 && status.st_size > 0 ? std::size_t(status.st_size) : 0;
+    std::size_t size = 0;
+    for (;;) {
+        // One byte more than expected, so that the read that meets the end is the first.
+        if (bytes.size() < std::max(expected + 1, size + 65536))
+            bytes.resize(std::max(expected + 1, size + 65536));
+        const std::size_t got = std::fread(bytes.data() + size, 1, bytes.size() - size, file);
+        if (got == 0)
+            break;
+        size += got;
+    }
+    return {bytes.data(), size};
+}
+
 // Offset of the first FF D8 FF that begins within the file's first 100 bytes.
-std::optional<long> findStartMarker(std::FILE* file) {
-    unsigned char head[markerSearchLength + 2];
-    const std::size_t count = std::fread(head, 1, sizeof head, file);
-    for (std::size_t i = 0; i < markerSearchLength && i + 2 < count; ++i) {
-        if (head[i] == 0xFF && head[i + 1] == 0xD8 && head[i + 2] == 0xFF)
-            return long(i);
+std::optional<std::size_t> findStartMarker(const FileBytes& file) {
+    for (std::size_t i = 0; i < markerSearchLength && i + 2 < file.size; ++i) {
+        if (file.data[i] == 0xFF && file.data[i + 1] == 0xD8 && file.data[i + 2] == 0xFF)
+            return i;
     }
     return std::nullopt;
 }
@@ -131,7 +155,7 @@ Decoded outcome(const jpeg_decompress_struct& info, const QImage& picture, bool 
 
 // Runs libjpeg over the file from its current position. No object with a destructor may live
 // in this function: an error jumps back into it past the end of any such object's scope.
-Decoded decode(std::FILE* file, Output* output, std::int64_t pixelLimit) {
+Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit) {
     jpeg_decompress_struct info{};
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
@@ -146,7 +170,7 @@ Decoded decode(std::FILE* file, Output* output, std::int64_t pixelLimit) {
 
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = decoderMemoryLimit;
-    jpeg_stdio_src(&info, file);
+    jpeg_mem_src(&info, jpeg.data, static_cast<unsigned long>(jpeg.size));
     jpeg_read_header(&info, TRUE);
     // libjpeg has no CMYK to RGB conversion: those come out as CMYK and are converted after.
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -226,13 +250,14 @@ void convertCmyk(QImage& picture, int rows, bool adobe) {
 
 JpegLoadResult loadJpegFile(const std::string& path, QImage& picture, std::int64_t pixelLimit) {
     const File file = openForReading(path);
-    const std::optional<long> start = findStartMarker(file.get());
-    if (!start || std::fseek(file.get(), *start, SEEK_SET) != 0)
+    const FileBytes bytes = readWholeFile(file.get());
+    const std::optional<std::size_t> start = findStartMarker(bytes);
+    if (!start)
         return JpegLoadResult::NotDecoded;
 
     QImage other;
     Output output{&picture, &other};
-    const Decoded result = decode(file.get(), &output, pixelLimit);
+    const Decoded result = decode({bytes.data + *start, bytes.size - *start}, &output, pixelLimit);
     if (result.rows == 0)
         return JpegLoadResult::NotDecoded;
     QImage& decoded = output.reused ? picture : other;
