@@ -22,14 +22,18 @@ public:
             if (run.aggregate_name == "median") {
                 medians[run.run_name.function_name] = run.GetAdjustedRealTime();
                 cpuMedians[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                const auto baseline = run.counters.find("baseline_ms");
+                if (baseline != run.counters.end())
+                    pairedBaselines[run.run_name.function_name] = baseline->second.value;
             }
             if (run.error_occurred)
                 errors[run.run_name.function_name] = run.error_message;
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> medians;    // wall clock, milliseconds
-    std::map<std::string, double> cpuMedians; // the timing thread's processor time
+    std::map<std::string, double> medians;         // wall clock, milliseconds
+    std::map<std::string, double> cpuMedians;      // the timing thread's processor time
+    std::map<std::string, double> pairedBaselines; // measured by turns with the figure
     std::map<std::string, std::string> errors;
 };
 
@@ -113,14 +117,26 @@ int main(int argc, char** argv) {
                         "<= " + fixed(target, 2) + " x",
                         measured > 0 && base > 0 && ratio <= target});
     };
-    ratioRow("load, 24 MP", "load/24mp", "baseline/24mp", 1, 1.05);
-    ratioRow("load, 24 MP progressive", "load/24mp-progressive", "baseline/24mp-progressive", 1,
-             1.05);
-    ratioRow("load, 12 MP", "load/12mp", "baseline/12mp", 1, 1.05);
-    ratioRow("load, 160 x 120", "load/thumbnail", "baseline/thumbnail", 1, 1.05);
-    ratioRow("page fill, small", "pagefill/small", "baseline/thumbnail", 15, 1.2, Wall);
-    ratioRow("page fill, careless content", "pagefill/careless", "baseline/12mp", 15, 0.6, Wall);
-    ratioRow("zoom", "zoom", "baseline/24mp", 1, 1.1);
+    // Figures timed by turns with their baseline.
+    const auto pairedRow = [&](const std::string& figure, const std::string& name,
+                               const std::string& baseText, double target, Clock clock) {
+        const auto found = reporter.medians.find(name);
+        const auto baseFound = reporter.pairedBaselines.find(name);
+        const double measured = found == reporter.medians.end() ? 0 : found->second;
+        const double base = baseFound == reporter.pairedBaselines.end() ? 0 : baseFound->second;
+        const double ratio = base > 0 ? measured / base : 0;
+        rows.push_back(
+            {figure + (clock == Wall ? " (wall)" : " (processor)"),
+             name + " " + fixed(measured, 3) + " ms", baseText + " " + fixed(base, 3) + " ms",
+             ratio, "<= " + fixed(target, 2) + " x", measured > 0 && base > 0 && ratio <= target});
+    };
+    pairedRow("load, 24 MP", "load/24mp", "decode", 1.05, Processor);
+    pairedRow("load, 24 MP progressive", "load/24mp-progressive", "decode", 1.05, Processor);
+    pairedRow("load, 12 MP", "load/12mp", "decode", 1.05, Processor);
+    pairedRow("load, 160 x 120", "load/thumbnail", "decode", 1.05, Processor);
+    pairedRow("page fill, small", "pagefill/small", "15 decodes", 1.2, Wall);
+    pairedRow("page fill, careless content", "pagefill/careless", "15 decodes", 0.6, Wall);
+    pairedRow("zoom", "zoom", "decode", 1.1, Processor);
     ratioRow("repaint, zoom view", "repaint/zoom", "baseline/24mp", 1, 0.05);
     ratioRow("repaint, album panel", "repaint/album", "baseline/24mp", 1, 0.05);
     ratioRow("glass", "glass/panel", "glass/copy", 1, 3);
@@ -138,7 +154,9 @@ int main(int argc, char** argv) {
         << "Written by `make bench`; each run replaces this file. Times are medians of three "
            "repetitions, of the timing thread's processor time or of the wall clock as each "
            "figure says; every ratio is against a baseline measured in the same "
-           "run.\n\n"
+           "run; the load, page fill and zoom figures time the figure and its baseline by "
+           "turns. A baseline decode is libjpeg-turbo's plain loop into an RGB buffer kept from "
+           "run to run.\n\n"
         << "| figure | measured | baseline | ratio | target | holds |\n"
         << "|---|---|---|---|---|---|\n";
     for (const Row& row : rows) {

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <spawn.h>
 #include <stdexcept>
@@ -79,27 +80,65 @@ void baselineDecode(benchmark::State& state, const PhotoKind* kind) {
     }
 }
 
+double secondsOf(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Times the subject and its baseline by turns, so that a change in what else the machine runs
+// falls on both alike. The iteration time is the subject's; the counter "baseline_ms" holds the
+// baseline's mean. Work on one thread is timed by the thread's processor time, work spread over
+// threads by the wall clock.
+void paired(benchmark::State& state, const std::function<void()>& subject,
+            const std::function<void()>& baseline, bool wall) {
+    const clockid_t clock = wall ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID;
+    double baselineSeconds = 0;
+    for (auto _ : state) {
+        const double start = secondsOf(clock);
+        baseline();
+        const double middle = secondsOf(clock);
+        subject();
+        state.SetIterationTime(secondsOf(clock) - middle);
+        baselineSeconds += middle - start;
+    }
+    state.counters["baseline_ms"] =
+        benchmark::Counter(baselineSeconds * 1000, benchmark::Counter::kAvgIterations);
+}
+
 void programLoad(benchmark::State& state, const PhotoKind* kind) {
     const std::string path = inputs::photo(*kind);
+    const QByteArray jpeg = inputs::bytes(path);
+    std::vector<std::uint8_t> rgb;
     ImageView view;
     view.resize(641, 481);
-    for (auto _ : state) {
-        if (view.loadJpeg(path) != JpegLoadResult::Loaded)
-            state.SkipWithError("the picture did not load");
-    }
+    paired(
+        state,
+        [&] {
+            if (view.loadJpeg(path) != JpegLoadResult::Loaded)
+                state.SkipWithError("the picture did not load");
+        },
+        [&] { decodeBaseline(jpeg, rgb); }, false);
 }
 
 void pageFill(benchmark::State& state, const PhotoKind* thumbnails) {
     Window window(inputs::contentFolder(thumbnails == &inputs::kThumbnail ? "small" : "careless",
                                         *thumbnails));
+    const QByteArray jpeg = inputs::bytes(inputs::photo(*thumbnails));
+    std::vector<std::uint8_t> rgb;
     window->ImgAlbumClick();
     window.settle();
-    for (auto _ : state) {
-        window->LoadAlbumPage(1);
-        state.PauseTiming();
-        window.settle();
-        state.ResumeTiming();
-    }
+    paired(
+        state,
+        [&] {
+            window->LoadAlbumPage(1);
+            window.settle();
+        },
+        [&] {
+            for (int slot = 0; slot < 15; ++slot)
+                decodeBaseline(jpeg, rgb);
+        },
+        true);
     window.failed(state);
 }
 
@@ -113,11 +152,16 @@ void openZoom(Window& window) {
 
 void zoom(benchmark::State& state) {
     Window window(inputs::contentFolder("small", inputs::kThumbnail));
+    const QByteArray jpeg = inputs::bytes(inputs::photo(inputs::kPhoto24));
+    std::vector<std::uint8_t> rgb;
     openZoom(window);
-    for (auto _ : state) {
-        window->ShowZoomPhoto();
-        window->ImgZoom->repaint();
-    }
+    paired(
+        state,
+        [&] {
+            window->ShowZoomPhoto();
+            window->ImgZoom->repaint();
+        },
+        [&] { decodeBaseline(jpeg, rgb); }, false);
     window.failed(state);
 }
 
@@ -212,7 +256,7 @@ void startUp(benchmark::State& state, std::vector<std::string> command) {
         state.SetIterationTime(timeToFirstFrame(command));
 }
 
-// Wall-clock medians: the page fill runs on several threads, the start-up in another process.
+// Wall-clock medians, or the benchmark's own timing where it times itself.
 benchmark::internal::Benchmark* common(benchmark::internal::Benchmark* b, int iterations,
                                        bool manualTime = false) {
     if (manualTime)
@@ -243,16 +287,17 @@ void registerTimedFigures() {
     };
     for (const auto& [name, kind] : photos) {
         const int iterations = kind == &inputs::kThumbnail ? 2000 : 4;
-        common(benchmark::RegisterBenchmark((std::string("baseline/") + name).c_str(),
-                                            baselineDecode, kind),
-               iterations);
+        // The repaint figures are measured against the 24-megapixel decode alone.
+        if (kind == &inputs::kPhoto24)
+            common(benchmark::RegisterBenchmark("baseline/24mp", baselineDecode, kind), iterations);
         common(
             benchmark::RegisterBenchmark((std::string("load/") + name).c_str(), programLoad, kind),
-            iterations);
+            iterations, true);
     }
-    common(benchmark::RegisterBenchmark("pagefill/small", pageFill, &inputs::kThumbnail), 100);
-    common(benchmark::RegisterBenchmark("pagefill/careless", pageFill, &inputs::kPhoto12), 2);
-    common(benchmark::RegisterBenchmark("zoom", zoom), 4);
+    common(benchmark::RegisterBenchmark("pagefill/small", pageFill, &inputs::kThumbnail), 100,
+           true);
+    common(benchmark::RegisterBenchmark("pagefill/careless", pageFill, &inputs::kPhoto12), 2, true);
+    common(benchmark::RegisterBenchmark("zoom", zoom), 4, true);
     common(benchmark::RegisterBenchmark("repaint/zoom", repaintZoom), 50);
     common(benchmark::RegisterBenchmark("repaint/album", repaintAlbum), 50);
     common(benchmark::RegisterBenchmark("glass/panel", glassPanel), 50);
