@@ -2,6 +2,7 @@
 
 #include "content/Errors.h"
 #include "tests/album/JpegTestFiles.h"
+#include "tests/app/TemporaryFile.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -132,11 +133,7 @@ TEST_F(ImageViewTest, BlankAndSinglePixelPicturesShowOnlyTheBackground) {
 class ImageViewLoadTest : public ImageViewTest {
 protected:
     std::string write(const QString& name, const std::string& content) {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content.data(), qint64(content.size()));
-        return path.toStdString();
+        return writeTemporaryFile(folder, name, content);
     }
 
     QTemporaryDir folder;

@@ -2,6 +2,7 @@
 
 #include "content/Errors.h"
 #include "tests/album/JpegTestFiles.h"
+#include "tests/app/TemporaryFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -40,11 +41,7 @@ const std::vector<Bytes> inkQuadrants = {
 class JpegFolder : public testing::Test {
 protected:
     std::string write(const QString& name, const std::string& content) {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content.data(), qint64(content.size()));
-        return path.toStdString();
+        return writeTemporaryFile(folder, name, content);
     }
 
     std::string messageOfLoad(const std::string& path) {

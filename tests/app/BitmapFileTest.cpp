@@ -1,6 +1,7 @@
 #include "app/BitmapFile.h"
 
 #include "content/Errors.h"
+#include "tests/app/TemporaryFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,11 +154,7 @@ std::vector<BitmapLayout> layouts() {
 class BitmapFolder : public testing::Test {
 protected:
     std::string write(const QString& name, const std::string& content) {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content.data(), qint64(content.size()));
-        return path.toStdString();
+        return writeTemporaryFile(folder, name, content);
     }
 
     std::string messageOfLoad(const std::string& path) {
