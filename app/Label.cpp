@@ -31,17 +31,25 @@ Label::Label(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+Label::~Label() = default;
+
+void Label::relayOut() {
+    layout_.reset();
+}
+
 void Label::setText(const QString& text) {
     if (text == text_)
         return;
     text_ = text;
     shown_ = parseMnemonics(text);
+    relayOut();
     fitToText();
     update();
 }
 
 void Label::setTextFont(const QFont& font) {
     font_ = font;
+    relayOut();
     fitToText();
     update();
 }
@@ -58,11 +66,13 @@ void Label::setAutoSize(bool autoSize) {
 
 void Label::setWordWrap(bool wordWrap) {
     wordWrap_ = wordWrap;
+    relayOut();
     update();
 }
 
 void Label::setCentred(bool centred) {
     centred_ = centred;
+    relayOut();
     update();
 }
 
@@ -105,18 +115,23 @@ QSize Label::textExtent() const {
 void Label::paintEvent(QPaintEvent*) {
     if (shown_.plain.isEmpty())
         return;
-    QList<QTextLayout::FormatRange> formats;
-    for (int position : shown_.underlined) {
-        QTextCharFormat underline;
-        underline.setFontUnderline(true);
-        formats.append({position, 1, underline});
+    // Laying out text costs more than drawing it: it is done again only after a change.
+    if (!layout_ || layoutWidth_ != width()) {
+        QList<QTextLayout::FormatRange> formats;
+        for (int position : shown_.underlined) {
+            QTextCharFormat underline;
+            underline.setFontUnderline(true);
+            formats.append({position, 1, underline});
+        }
+        layout_ = std::make_unique<QTextLayout>(shown_.plain, font_);
+        // Keeps the shaped glyphs too, not only the lines.
+        layout_->setCacheEnabled(true);
+        layout_->setFormats(formats);
+        layOut(*layout_);
+        layoutWidth_ = width();
     }
-    QTextLayout layout(shown_.plain, font_);
-    layout.setFormats(formats);
-    layOut(layout);
-
     QPainter painter(this);
     painter.setClipRect(rect());
     painter.setPen(colour_);
-    layout.draw(&painter, QPointF(0, 0));
+    layout_->draw(&painter, QPointF(0, 0));
 }

@@ -4,10 +4,10 @@
 #include <QFont>
 #include <QString>
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 class QTextLayout;
-
-#include <vector>
 
 // Text with its mnemonic markers taken out: "&" underlines the next character and is not drawn,
 // "&&" draws one "&".
@@ -27,6 +27,7 @@ class Label : public QWidget {
 
 public:
     explicit Label(QWidget* parent = nullptr);
+    ~Label() override;
 
     // The caption, with mnemonic markers.
     void setText(const QString& text);
@@ -48,6 +49,8 @@ private:
     void fitToText();
     // Lays the text out in lines of the label's width (one line unless it wraps).
     void layOut(QTextLayout& layout) const;
+    // Forgets the laid-out text after a change to what it depends on.
+    void relayOut();
 
     QString text_;
     MnemonicText shown_;
@@ -56,4 +59,7 @@ private:
     bool autoSize_ = false;
     bool wordWrap_ = false;
     bool centred_ = false;
+    // The text laid out for painting, kept until the text, font, wrapping or width change.
+    std::unique_ptr<QTextLayout> layout_;
+    int layoutWidth_ = -1;
 };

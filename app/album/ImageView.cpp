@@ -7,8 +7,8 @@
 
 ImageView::ImageView(QWidget* parent)
     : QWidget(parent), background_(palette().color(QPalette::Button)) {
-    // Every pixel is painted, picture or background.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Every pixel is painted, picture or background, yet the view is not marked opaque: what
+    // lies under the views then fills as one rectangle instead of around fifteen holes.
     setCursor(crosshairCursor());
 }
 
@@ -68,9 +68,12 @@ void ImageView::paintEvent(QPaintEvent*) {
     if (scaledFor_ != size())
         prepareScaled();
     QPainter painter(this);
-    painter.fillRect(rect(), background_);
-    if (!scaled_.isNull())
-        painter.drawImage(drawnRect().topLeft(), scaled_);
+    const QRect drawn = scaled_.isNull() ? QRect() : drawnRect();
+    // The background goes only where the picture does not: each pixel is written once.
+    for (const QRect& band : QRegion(rect()).subtracted(drawn))
+        painter.fillRect(band, background_);
+    if (!drawn.isEmpty())
+        painter.drawImage(drawn.topLeft(), scaled_);
 }
 
 void ImageView::enterEvent(QEnterEvent* event) {

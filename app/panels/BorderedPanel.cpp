@@ -19,22 +19,19 @@ void BorderedPanel::placeInside(QWidget* child, const QRect& bounds) {
 
 void BorderedPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), colour_);
-    const int right = width() - 1;
-    const int bottom = height() - 1;
-    // The sunken edge: shadow above and left, light below and right, two lines deep.
+    const int w = width();
+    const int h = height();
+    painter.fillRect(edge, edge, w - 2 * edge, h - 2 * edge, colour_);
+    // The sunken edge: shadow above and left, light below and right, two lines deep. Drawn as
+    // one-pixel rectangles, which the painter fills far faster than it draws lines.
     const QColor shadowOuter(160, 160, 160), shadowInner(105, 105, 105);
     const QColor lightOuter(255, 255, 255), lightInner(227, 227, 227);
-    painter.setPen(shadowOuter);
-    painter.drawLine(0, 0, right - 1, 0);
-    painter.drawLine(0, 0, 0, bottom - 1);
-    painter.setPen(shadowInner);
-    painter.drawLine(1, 1, right - 2, 1);
-    painter.drawLine(1, 1, 1, bottom - 2);
-    painter.setPen(lightOuter);
-    painter.drawLine(0, bottom, right, bottom);
-    painter.drawLine(right, 0, right, bottom);
-    painter.setPen(lightInner);
-    painter.drawLine(1, bottom - 1, right - 1, bottom - 1);
-    painter.drawLine(right - 1, 1, right - 1, bottom - 1);
+    painter.fillRect(0, 0, w - 1, 1, shadowOuter);
+    painter.fillRect(0, 1, 1, h - 2, shadowOuter);
+    painter.fillRect(1, 1, w - 3, 1, shadowInner);
+    painter.fillRect(1, 2, 1, h - 4, shadowInner);
+    painter.fillRect(0, h - 1, w, 1, lightOuter);
+    painter.fillRect(w - 1, 0, 1, h - 1, lightOuter);
+    painter.fillRect(1, h - 2, w - 2, 1, lightInner);
+    painter.fillRect(w - 2, 1, 1, h - 3, lightInner);
 }

@@ -2,6 +2,7 @@
 
 #include "app/panels/GlassRule.h"
 
+#include <QChildEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,42 +10,111 @@
 GlassPanel::GlassPanel(QWidget* window) : QWidget(window) {
     // Every pixel is painted here, so nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    window->installEventFilter(this);
 }
 
 void GlassPanel::setGlass(QRgb colour, int translucency) {
     glassColour_ = colour;
     translucency_ = translucency;
-    update();
+    invalidateGlass();
 }
 
-// What the window shows beneath the area (in panel coordinates): its colour, then each sibling
-// lower in the stacking order as it looks, panels with their own glass included.
-void GlassPanel::paintSeeThrough(const QRect& area) {
-    QWidget* window = parentWidget();
-    const QRect areaInWindow = area.translated(pos());
-    // The memory of the last paint is kept: writing new memory costs more than the painting.
-    if (seeThrough_.size() != area.size())
-        seeThrough_ = QImage(area.size(), QImage::Format_RGB32);
-    QImage& image = seeThrough_;
-    image.fill(window->palette().color(window->backgroundRole()));
-    QPainter painter(&image);
-    for (QObject* child : window->children()) {
+QList<QWidget*> GlassPanel::lowerSiblings() const {
+    QList<QWidget*> lower;
+    for (QObject* child : parentWidget()->children()) {
         if (child == this)
             break;
-        auto* sibling = qobject_cast<QWidget*>(child);
-        if (!sibling || !sibling->isVisible() || !sibling->geometry().intersects(areaInWindow))
-            continue;
-        const QRect part = sibling->geometry().intersected(areaInWindow);
-        sibling->render(&painter, part.topLeft() - areaInWindow.topLeft(),
-                        QRegion(part.translated(-sibling->pos())), QWidget::DrawChildren);
+        if (auto* sibling = qobject_cast<QWidget*>(child))
+            lower.append(sibling);
+    }
+    return lower;
+}
+
+void GlassPanel::watchLowerSiblings() {
+    for (QWidget* sibling : lowerSiblings()) {
+        sibling->removeEventFilter(this); // never twice
+        sibling->installEventFilter(this);
     }
 }
 
+void GlassPanel::invalidateGlass() {
+    glassValid_ = false;
+    update();
+}
+
+bool GlassPanel::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+        watchLowerSiblings();
+        [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::PaletteChange:
+        glassValid_ = false;
+        break;
+    case QEvent::Hide:
+        // Nothing to keep while hidden: the memory goes, the next show makes the glass again.
+        glass_ = QImage();
+        glassValid_ = false;
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+// A lower sibling repainted by the window (not while some panel makes its glass), shown,
+// hidden, moved or restacked, or the window's widgets changed: what lies beneath may differ.
+bool GlassPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (isVisible() && glassBeingMade_ == 0) {
+        const QEvent::Type type = event->type();
+        const bool windowChanged = watched == parentWidget() &&
+                                   (type == QEvent::ChildAdded || type == QEvent::ChildRemoved ||
+                                    type == QEvent::PaletteChange);
+        const bool siblingChanged =
+            watched != parentWidget() &&
+            (type == QEvent::Paint || type == QEvent::Show || type == QEvent::Hide ||
+             type == QEvent::Move || type == QEvent::Resize || type == QEvent::ZOrderChange);
+        if (windowChanged || siblingChanged)
+            invalidateGlass();
+        if (windowChanged && type == QEvent::ChildAdded)
+            watchLowerSiblings();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// What the window shows beneath the panel (in panel coordinates): its colour, then each sibling
+// lower in the stacking order as it looks, panels with their own glass included; then the glass.
+void GlassPanel::makeGlass() {
+    QWidget* window = parentWidget();
+    const QRect areaInWindow = geometry();
+    // The memory of the last glass is kept: writing new memory costs more than the painting.
+    if (glass_.size() != size())
+        glass_ = QImage(size(), QImage::Format_RGB32);
+    glass_.fill(window->palette().color(window->backgroundRole()));
+    ++glassBeingMade_;
+    {
+        QPainter painter(&glass_);
+        for (QWidget* sibling : lowerSiblings()) {
+            if (!sibling->isVisible() || !sibling->geometry().intersects(areaInWindow))
+                continue;
+            const QRect part = sibling->geometry().intersected(areaInWindow);
+            sibling->render(&painter, part.topLeft() - areaInWindow.topLeft(),
+                            QRegion(part.translated(-sibling->pos())), QWidget::DrawChildren);
+        }
+    }
+    --glassBeingMade_;
+    GlassRule::apply(glass_, glassColour_, translucency_);
+    glassValid_ = true;
+}
+
 void GlassPanel::paintEvent(QPaintEvent* event) {
+    // What lies beneath rarely changes while the panel is open: the glass is made once and
+    // copied on every paint after.
+    if (!glassValid_)
+        makeGlass();
     const QRect area = event->rect();
-    paintSeeThrough(area);
-    GlassRule::apply(seeThrough_, glassColour_, translucency_);
-    QPainter(this).drawImage(area.topLeft(), seeThrough_);
+    QPainter(this).drawImage(area.topLeft(), glass_, area);
 }
 
 // The panel takes every click on it, its bare glass included: nothing beneath can be reached.

@@ -15,15 +15,26 @@ public:
     void setGlass(QRgb colour, int translucency);
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // Paints into seeThrough_ what the window shows beneath the area.
-    void paintSeeThrough(const QRect& area);
+    // The window's widgets beneath this panel, lowest first.
+    QList<QWidget*> lowerSiblings() const;
+    // Keeps watch on what lies beneath, so that a change there makes the glass again.
+    void watchLowerSiblings();
+    // Drops the glass made so far; the next paint makes it again from what lies beneath.
+    void invalidateGlass();
+    // Paints into glass_ what the window shows beneath the panel, then lays the glass over it.
+    void makeGlass();
 
     QRgb glassColour_ = qRgb(0, 0, 0);
     int translucency_ = 255;
-    QImage seeThrough_;
+    QImage glass_;
+    bool glassValid_ = false;
+    // While any panel makes its glass, the paints it causes beneath are its own, not changes.
+    static inline int glassBeingMade_ = 0;
 };

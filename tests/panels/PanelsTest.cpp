@@ -101,6 +101,18 @@ TEST_F(PanelsTest, TheGlassDarkensWhatLiesBeneathByTheRule) {
     EXPECT_EQ(shown(close + QPoint(48, 48)), qRgb(100, 0, 0));
 }
 
+// The glass is made once and kept: a change beneath an open panel must still show through it.
+TEST_F(PanelsTest, TheGlassFollowsAChangeBeneathAnOpenPanel) {
+    click("ImgCompany");
+    const auto glassOnly = [&] { return panel("CntCompany")->grab().toImage().pixel(7, 163); };
+    ASSERT_EQ(glassOnly(), qRgb(100, 100, 100));
+    QImage blue(1024, 700, QImage::Format_RGB32);
+    blue.fill(qRgb(0, 0, 255));
+    window->ImgBackground->setPicture(blue);
+    QApplication::processEvents();
+    EXPECT_EQ(glassOnly(), qRgb(0, 0, 100));
+}
+
 TEST_F(PanelsTest, AChangedLabelLeavesNoTraceOfItsOldText) {
     click("ImgAlbum");
     const QImage before = window->grab().toImage();
