@@ -1,28 +1,24 @@
 #include "app/BitmapFile.h"
 
 #include "content/Errors.h"
+#include "content/RegularFile.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
+#include <optional>
 
 namespace {
 
 constexpr qint64 fileHeaderSize = 14;
 
 QByteArray readWholeFile(const std::string& path) {
-    const QString name = QString::fromStdString(path);
-    // QFile opens a folder for reading without complaint, so a folder is refused here.
-    if (QFileInfo(name).isDir())
+    content::RegularFile file(path);
+    if (!file.isOpen())
         throw content::FileOpenError(path);
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        throw content::FileOpenError(path);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const std::optional<std::string> bytes = file.readAll();
+    if (!bytes)
         throw StreamReadError();
-    return bytes;
+    return QByteArray(bytes->data(), qsizetype(bytes->size()));
 }
 
 } // namespace

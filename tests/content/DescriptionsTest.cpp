@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -123,6 +125,15 @@ const ReadFailureCase kReadFailureCases[] = {
          return path;
      },
      true},
+    // Opening a FIFO for reading would wait for a writer for good.
+    {"Fifo",
+     [](const TempFolder& t) {
+         const std::string path = (t.path() / "Descrizioni.dat").string();
+         if (::mkfifo(path.c_str(), 0644) != 0)
+             throw std::runtime_error("no FIFO at " + path);
+         return path;
+     },
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadDescriptionsFailureTest, testing::ValuesIn(kReadFailureCases),

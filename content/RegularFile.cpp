@@ -1,0 +1,226 @@
+#include "content/RegularFile.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <utility>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace content {
+
+namespace {
+
+RegularFile::Refusal refusalForErrno(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return RegularFile::Refusal::Missing;
+    case EACCES:
+    case EPERM:
+        return RegularFile::Refusal::NoPermission;
+    default:
+        return RegularFile::Refusal::Unreadable;
+    }
+}
+
+#ifdef _WIN32
+
+std::wstring fromUtf8(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                        size);
+    return result;
+}
+
+using Status = struct _stat64;
+
+bool isFolder(const Status& status) {
+    return (status.st_mode & _S_IFMT) == _S_IFDIR;
+}
+
+bool isRegular(const Status& status) {
+    return (status.st_mode & _S_IFMT) == _S_IFREG;
+}
+
+// Others may read alongside; a file held open for writing refuses to open. Nothing here can
+// block, so the file opens the ordinary way.
+int openForReading(const std::string& path) {
+    int descriptor = -1;
+    const errno_t error = _wsopen_s(&descriptor, fromUtf8(path).c_str(),
+                                    _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYWR, 0);
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return descriptor;
+}
+
+bool statusOf(const std::string& path, Status& status) {
+    return _wstat64(fromUtf8(path).c_str(), &status) == 0;
+}
+
+bool statusOf(int descriptor, Status& status) {
+    return _fstat64(descriptor, &status) == 0;
+}
+
+bool allowBlockingReads(int) {
+    return true;
+}
+
+long long readSome(int descriptor, char* buffer, std::size_t size) {
+    return _read(descriptor, buffer, static_cast<unsigned>(size));
+}
+
+void closeDescriptor(int descriptor) {
+    _close(descriptor);
+}
+
+#else
+
+using Status = struct stat;
+
+bool isFolder(const Status& status) {
+    return S_ISDIR(status.st_mode);
+}
+
+bool isRegular(const Status& status) {
+    return S_ISREG(status.st_mode);
+}
+
+// Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+int openForReading(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+bool statusOf(const std::string& path, Status& status) {
+    return ::stat(path.c_str(), &status) == 0;
+}
+
+bool statusOf(int descriptor, Status& status) {
+    return ::fstat(descriptor, &status) == 0;
+}
+
+// The file is known to be ordinary now; its readers expect reads that wait for the data.
+bool allowBlockingReads(int descriptor) {
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    return flags != -1 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != -1;
+}
+
+long long readSome(int descriptor, char* buffer, std::size_t size) {
+    return ::read(descriptor, buffer, size);
+}
+
+void closeDescriptor(int descriptor) {
+    ::close(descriptor);
+}
+
+#endif
+
+} // namespace
+
+RegularFile::RegularFile(const std::string& path) {
+    const int descriptor = openForReading(path);
+    Status status{};
+    if (descriptor < 0) {
+        const int error = errno;
+        // The kind of entry says more than the error: a folder or a socket that may not be
+        // opened is still a folder or a socket.
+        if (statusOf(path, status)) {
+            if (isFolder(status)) {
+                refusal_ = Refusal::Folder;
+                return;
+            }
+            if (!isRegular(status)) {
+                refusal_ = Refusal::NotRegular;
+                return;
+            }
+        }
+        refusal_ = refusalForErrno(error);
+        return;
+    }
+    if (!statusOf(descriptor, status)) {
+        refusal_ = Refusal::Unreadable;
+    } else if (isFolder(status)) {
+        refusal_ = Refusal::Folder;
+    } else if (!isRegular(status)) {
+        refusal_ = Refusal::NotRegular;
+    } else if (!allowBlockingReads(descriptor)) {
+        refusal_ = Refusal::Unreadable;
+    } else {
+        descriptor_ = descriptor;
+        refusal_ = Refusal::None;
+        size_ = static_cast<std::int64_t>(status.st_size);
+        return;
+    }
+    closeDescriptor(descriptor);
+}
+
+RegularFile::~RegularFile() {
+    close();
+}
+
+RegularFile::RegularFile(RegularFile&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)),
+      refusal_(std::exchange(other.refusal_, Refusal::Unreadable)),
+      size_(std::exchange(other.size_, 0)) {}
+
+RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        descriptor_ = std::exchange(other.descriptor_, -1);
+        refusal_ = std::exchange(other.refusal_, Refusal::Unreadable);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+int RegularFile::release() {
+    return std::exchange(descriptor_, -1);
+}
+
+std::optional<std::string> RegularFile::readAll() {
+    if (!isOpen()) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    if (size_ > 0) {
+        bytes.reserve(static_cast<std::size_t>(size_));
+    }
+    char buffer[65536];
+    for (;;) {
+        const long long got = readSome(descriptor_, buffer, sizeof buffer);
+        if (got == 0) {
+            return bytes;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+void RegularFile::close() {
+    if (descriptor_ >= 0) {
+        closeDescriptor(std::exchange(descriptor_, -1));
+    }
+}
+
+} // namespace content

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace content {
+
+// A content file opened for reading only when it is an ordinary file. A FIFO, a device or a
+// socket under a content name would block the opening or the reads for good, so such an entry
+// is refused like a file that cannot be opened, and the refusal never waits.
+class RegularFile {
+public:
+    // What kept a file from opening.
+    enum class Refusal {
+        None,         // the file is open
+        Missing,      // no such entry, or a folder on the way is missing
+        NoPermission, // the entry or a folder on the way may not be read
+        Folder,       // the entry is a folder
+        NotRegular,   // a FIFO, a device, a socket
+        Unreadable,   // any other failure (a symbolic-link loop, too many open files...)
+    };
+
+    // Opens path for reading, links followed; never throws and never blocks.
+    explicit RegularFile(const std::string& path);
+    ~RegularFile();
+    RegularFile(RegularFile&& other) noexcept;
+    RegularFile& operator=(RegularFile&& other) noexcept;
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    // True when the file is open for reading.
+    bool isOpen() const { return descriptor_ >= 0; }
+
+    // Why the file is not open; None when it is.
+    Refusal refusal() const { return refusal_; }
+
+    // The file's size in bytes when it was opened; 0 when it is not open.
+    std::int64_t size() const { return size_; }
+
+    // The C library descriptor, open for blocking reads; -1 when the file is not open.
+    int descriptor() const { return descriptor_; }
+
+    // Hands the descriptor to the caller, who closes it from then on; -1 when not open.
+    int release();
+
+    // The rest of the file from the current position; nothing when it is not open or a read fails.
+    std::optional<std::string> readAll();
+
+private:
+    void close();
+
+    int descriptor_ = -1;
+    Refusal refusal_ = Refusal::Unreadable;
+    std::int64_t size_ = 0;
+};
+
+} // namespace content
