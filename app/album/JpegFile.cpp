@@ -1,6 +1,7 @@
 #include "app/album/JpegFile.h"
 
 #include "content/Errors.h"
+#include "content/RegularFile.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -21,6 +22,10 @@ namespace {
 constexpr long decoderMemoryLimit = 512L * 1024 * 1024;
 
 constexpr std::size_t markerSearchLength = 100;
+
+// Encoders write about ten scans; each scan of a progressive file is a pass over the whole
+// picture, so a crafted file of thousands would hold one load for many seconds.
+constexpr int scanLimit = 100;
 
 // The colour of rows a damaged file never reached: what libjpeg makes of missing data.
 constexpr QRgb missingRowColour = 0xFF808080;
@@ -53,17 +58,26 @@ void countWarning(j_common_ptr info, int level) {
 
 void printNothing(j_common_ptr) {}
 
+// Called by libjpeg as it reads: a file with more scans than any encoder writes is refused.
+void limitScans(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > scanLimit)
+        jumpBack(info);
+}
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 File openForReading(const std::string& path) {
-    File file(std::fopen(path.c_str(), "rb"));
-    // Opening a folder for reading succeeds on POSIX; only the read would fail.
-    struct stat status;
-    if (!file || fstat(fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode))
+    // Only an ordinary file: a folder opens on POSIX, and a FIFO would block for good.
+    content::RegularFile regular(path);
+    if (!regular.isOpen())
         throw content::FileOpenError(path);
+    File file(fdopen(regular.descriptor(), "rb"));
+    if (!file)
+        throw content::FileOpenError(path);
+    regular.release();
     return file;
 }
 
@@ -170,6 +184,9 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit) {
 
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = decoderMemoryLimit;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = limitScans;
+    info.progress = &progress;
     jpeg_mem_src(&info, jpeg.data, static_cast<unsigned long>(jpeg.size));
     jpeg_read_header(&info, TRUE);
     // libjpeg has no CMYK to RGB conversion: those come out as CMYK and are converted after.

@@ -314,4 +314,46 @@ TEST_F(JpegFolder, AHugeProgressiveFileIsRefusedQuickly) {
     EXPECT_EQ(picture, previous());
 }
 
+// The progressive file with its last scan repeated until it holds the given number of scans.
+std::string withScans(const std::string& jpeg, int scans) {
+    std::vector<std::size_t> starts;
+    for (std::size_t at = jpeg.find("\xFF\xDA"); at != std::string::npos;
+         at = jpeg.find("\xFF\xDA", at + 2))
+        starts.push_back(at);
+    const std::size_t end = jpeg.rfind("\xFF\xD9");
+    const std::string last = jpeg.substr(starts.back(), end - starts.back());
+    std::string result = jpeg.substr(0, end);
+    for (int i = int(starts.size()); i < scans; ++i)
+        result += last;
+    return result + jpeg.substr(end);
+}
+
+struct ScanCase {
+    const char* name;
+    int scans;
+    JpegLoadResult result;
+};
+
+class JpegScanTest : public JpegFolder, public testing::WithParamInterface<ScanCase> {};
+
+// A repeated scan decodes again, a warning of a damaged file; past what any encoder writes the
+// file is refused before its passes can hold the load.
+TEST_P(JpegScanTest, ScansBeyondAnyEncodersAreRefused) {
+    const std::string progressive = encodeJpeg(noise(256, 256), {JCS_YCbCr, true});
+    QImage picture = previous();
+    EXPECT_EQ(loadJpegFile(write("scans.jpg", withScans(progressive, GetParam().scans)), picture),
+              GetParam().result);
+    EXPECT_EQ(picture.size(),
+              GetParam().result == JpegLoadResult::NotDecoded ? QSize(3, 2) : QSize(256, 256));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scans, JpegScanTest,
+                         testing::ValuesIn(std::vector<ScanCase>{
+                             {"asEncoded", 0, JpegLoadResult::Loaded},
+                             {"oneHundred", 100, JpegLoadResult::Damaged},
+                             {"oneHundredAndOne", 101, JpegLoadResult::NotDecoded},
+                             {"fiveThousand", 5000, JpegLoadResult::NotDecoded},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
