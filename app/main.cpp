@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
 #include "content/ContentFolder.h"
+#include "sound/AudioDevice.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -28,6 +29,8 @@ int main(int argc, char* argv[]) {
     // The program reads no command line: the toolkit sees the program's name alone.
     int toolkitArgc = argc > 0 ? 1 : 0;
     QApplication application(toolkitArgc, argv);
+    // Finding the sound output takes a while: it goes on beside the building of the window.
+    auto soundOutput = sound::AudioDevice::acquireInBackground();
     const QString title = applicationTitle(QCoreApplication::applicationFilePath());
     QGuiApplication::setApplicationDisplayName(title);
     QApplication::setStyle(new HintStyle);
@@ -36,6 +39,8 @@ int main(int argc, char* argv[]) {
 
     TFrmMain FrmMain(content::programFolder());
     runGuarded([&] { FrmMain.FormCreate(); });
+    // From here the players hold the output, if any opened.
+    soundOutput.get();
     FrmMain.showAtStart();
     application.exec();
     return 0;

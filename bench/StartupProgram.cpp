@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
 #include "bench/FirstFrame.h"
+#include "sound/AudioDevice.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
         return 2;
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
+    auto soundOutput = sound::AudioDevice::acquireInBackground();
     QGuiApplication::setApplicationDisplayName(
         applicationTitle(QCoreApplication::applicationFilePath()));
     QApplication::setStyle(new HintStyle);
@@ -24,6 +26,7 @@ int main(int argc, char* argv[]) {
     TFrmMain FrmMain(argv[1]);
     FirstFrame probe(&FrmMain);
     runGuarded([&] { FrmMain.FormCreate(); });
+    soundOutput.get();
     FrmMain.showAtStart();
     return application.exec();
 }

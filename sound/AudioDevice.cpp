@@ -117,6 +117,25 @@ std::shared_ptr<AudioDevice> AudioDevice::acquire() {
     return device;
 }
 
+std::future<std::shared_ptr<AudioDevice>> AudioDevice::acquireInBackground() {
+    // Set here, before any other thread can read the environment.
+    quietLibraries();
+    return std::async(std::launch::async, &AudioDevice::acquire);
+}
+
+void AudioDevice::loadStarted() {
+    const std::lock_guard lock(loadsMutex_);
+    ++loadsInFlight_;
+}
+
+void AudioDevice::loadFinished() {
+    {
+        const std::lock_guard lock(loadsMutex_);
+        --loadsInFlight_;
+    }
+    loadsDone_.notify_all();
+}
+
 std::vector<float> AudioDevice::render(std::chrono::milliseconds duration) {
     std::shared_ptr<AudioDevice> device;
     {
@@ -126,6 +145,10 @@ std::vector<float> AudioDevice::render(std::chrono::milliseconds duration) {
     }
     if (device == nullptr || device->output_ != Output::ManualLoopback || duration.count() <= 0) {
         return {};
+    }
+    {
+        std::unique_lock lock(device->loadsMutex_);
+        device->loadsDone_.wait(lock, [&] { return device->loadsInFlight_ == 0; });
     }
     return device->mix(static_cast<int>(duration.count() * kLoopbackRate / 1000));
 }

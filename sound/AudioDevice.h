@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -29,9 +32,18 @@ public:
     // null when no output at all can be opened.
     static std::shared_ptr<AudioDevice> acquire();
 
+    // Starts opening the shared device on a thread of its own, since finding a sound output
+    // takes a while; the future holds the device until the caller lets it go.
+    static std::future<std::shared_ptr<AudioDevice>> acquireInBackground();
+
     // Mixes duration of sound on a ManualLoopback device and returns it, stereo interleaved,
-    // full scale at 1; returns nothing when no such device is open.
+    // full scale at 1; returns nothing when no such device is open. Sounds still loading are
+    // waited for first, so that time passes the same however long they take to decode.
     static std::vector<float> render(std::chrono::milliseconds duration);
+
+    // Players tell the device of each sound they load on a thread of their own.
+    void loadStarted();
+    void loadFinished();
 
     // Frames per second of the loopback outputs.
     static constexpr int kLoopbackRate = 48000;
@@ -62,6 +74,10 @@ private:
     Output output_;
     std::atomic<bool> stopping_{false};
     std::thread mixer_;
+
+    std::mutex loadsMutex_;
+    std::condition_variable loadsDone_;
+    int loadsInFlight_ = 0;
 };
 
 } // namespace sound

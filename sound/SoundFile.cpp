@@ -1,12 +1,9 @@
 #include "sound/SoundFile.h"
 
+#include "content/RegularFile.h"
 #include "sound/EMCIDeviceError.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <sndfile.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sound {
 
@@ -27,115 +24,111 @@ constexpr sf_count_t kFramesPerRead = 65536;
     throw EMCIDeviceError::cannotOpen(path, reason);
 }
 
-const char* reasonForErrno(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
+const char* reasonFor(content::RegularFile::Refusal refusal) {
+    switch (refusal) {
+    case content::RegularFile::Refusal::Missing:
         return kMissing;
-    case EACCES:
-    case EPERM:
+    case content::RegularFile::Refusal::NoPermission:
         return kNoPermission;
-    default:
-        return kUnreadable;
+    case content::RegularFile::Refusal::Folder:
+        return kFolder;
+    case content::RegularFile::Refusal::NotRegular:
+        return kNotOrdinaryFile;
+    case content::RegularFile::Refusal::None:
+    case content::RegularFile::Refusal::Unreadable:
+        break;
     }
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-class Decoder {
-public:
-    Decoder(int fd, SF_INFO& info) : file_(sf_open_fd(fd, SFM_READ, &info, SF_FALSE)) {}
-    Decoder(const Decoder&) = delete;
-    Decoder& operator=(const Decoder&) = delete;
-    ~Decoder() {
-        if (file_ != nullptr) {
-            sf_close(file_);
-        }
-    }
-    SNDFILE* get() const { return file_; }
-
-private:
-    SNDFILE* file_;
-};
-
-// The type and size checks come first: the decoder's own texts for these cases mislead (an
-// unrecognised MP3 is reported as a missing file).
-// Returns the file's size in bytes.
-off_t checkFile(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        fail(path, reasonForErrno(errno));
-    }
-    if (S_ISDIR(info.st_mode)) {
-        fail(path, kFolder);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        fail(path, kNotOrdinaryFile);
-    }
-    if (info.st_size == 0) {
-        fail(path, kEmpty);
-    }
-    return info.st_size;
+    return kUnreadable;
 }
 
 } // namespace
 
-SoundFile SoundFile::decode(const std::string& path) {
-    const off_t fileBytes = checkFile(path);
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        fail(path, reasonForErrno(errno));
+// The open file and libsndfile's reader over it.
+struct SoundFile::Decoder {
+    explicit Decoder(content::RegularFile opened) : file(std::move(opened)) {}
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+    ~Decoder() {
+        if (reader != nullptr) {
+            sf_close(reader);
+        }
     }
+
+    content::RegularFile file;
+    SNDFILE* reader = nullptr;
+};
+
+SoundFile::SoundFile(SoundFile&&) noexcept = default;
+SoundFile& SoundFile::operator=(SoundFile&&) noexcept = default;
+SoundFile::~SoundFile() = default;
+
+SoundFile SoundFile::decode(const std::string& path) {
+    SoundFile sound = open(path);
+    sound.finish();
+    return sound;
+}
+
+SoundFile SoundFile::open(const std::string& path) {
+    // The kind and size of the file are told first: the decoder's own texts for these cases
+    // mislead (an unrecognised MP3 is reported as a missing file).
+    content::RegularFile file(path);
+    if (!file.isOpen()) {
+        fail(path, reasonFor(file.refusal()));
+    }
+    const std::int64_t fileBytes = file.size();
+    if (fileBytes == 0) {
+        fail(path, kEmpty);
+    }
+    SoundFile sound;
+    sound.decoder_ = std::make_unique<Decoder>(std::move(file));
     SF_INFO info{};
-    const Decoder decoder(fd.get(), info);
-    if (decoder.get() == nullptr) {
+    sound.decoder_->reader =
+        sf_open_fd(sound.decoder_->file.descriptor(), SFM_READ, &info, SF_FALSE);
+    if (sound.decoder_->reader == nullptr) {
         fail(path, kNotSound);
     }
     if (info.channels < 1 || info.channels > 2 || info.samplerate < 1) {
         fail(path, kCannotPlay);
     }
-    const auto channels = static_cast<std::size_t>(info.channels);
-    std::vector<std::int16_t> samples;
-    // Room for the announced length and one read more, so that a long music is not copied while
-    // it grows; a length no file of this size could hold is not trusted.
+    sound.sampleRate_ = info.samplerate;
+    sound.channels_ = info.channels;
+    // A length no file of this size could hold is not trusted.
     if (info.frames > 0 && info.frames <= sf_count_t(fileBytes) * 4) {
-        samples.reserve((static_cast<std::size_t>(info.frames) + kFramesPerRead) * channels);
+        sound.announcedFrames_ = info.frames;
+        // Room for the announced length and one read more, so that a long music is not copied
+        // while it grows.
+        sound.samples_.reserve((static_cast<std::size_t>(info.frames) + kFramesPerRead) *
+                               static_cast<std::size_t>(info.channels));
     }
-    std::size_t frames = 0;
-    // The announced length is only an estimate for some formats; read until the decoder stops.
-    for (;;) {
-        samples.resize((frames + kFramesPerRead) * channels);
-        const sf_count_t got =
-            sf_readf_short(decoder.get(), samples.data() + frames * channels, kFramesPerRead);
-        if (got <= 0) {
-            break;
-        }
-        frames += static_cast<std::size_t>(got);
-    }
-    samples.resize(frames * channels);
     // A damaged header can leave a file that names a format but holds nothing to play.
-    if (frames == 0) {
+    if (!sound.readMore()) {
         fail(path, kCannotPlay);
     }
-    // Copying a long music only to give back one read's room costs more than the room.
-    if (samples.capacity() - samples.size() > samples.size() / 4) {
-        samples.shrink_to_fit();
+    return sound;
+}
+
+bool SoundFile::readMore() {
+    if (decoder_ == nullptr) {
+        return false;
     }
-    return SoundFile(info.samplerate, info.channels, std::move(samples));
+    const auto channels = static_cast<std::size_t>(channels_);
+    const std::size_t frames = samples_.size() / channels;
+    samples_.resize((frames + kFramesPerRead) * channels);
+    const sf_count_t got =
+        sf_readf_short(decoder_->reader, samples_.data() + frames * channels, kFramesPerRead);
+    samples_.resize((frames + static_cast<std::size_t>(got > 0 ? got : 0)) * channels);
+    return got > 0;
+}
+
+void SoundFile::finish() {
+    // The announced length is only an estimate for some formats; read until the decoder stops.
+    while (readMore()) {
+    }
+    decoder_.reset();
+    // Copying a long music only to give back one read's room costs more than the room.
+    if (samples_.capacity() - samples_.size() > samples_.size() / 4) {
+        samples_.shrink_to_fit();
+    }
 }
 
 } // namespace sound

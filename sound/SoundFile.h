@@ -1,17 +1,32 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace sound {
 
-// A whole sound file decoded to interleaved signed 16-bit samples, ready to play.
+// A sound file decoded to interleaved signed 16-bit samples, ready to play. Opening checks the
+// file and decodes its first part, so that every reason it cannot be played is known at once;
+// the rest may be decoded later, on any thread.
 class SoundFile {
 public:
-    // Decodes the WAV or MP3 file at path; throws EMCIDeviceError naming path and the reason.
+    // Decodes the whole WAV or MP3 file at path; throws EMCIDeviceError naming path and the
+    // reason.
     static SoundFile decode(const std::string& path);
+
+    // Opens and checks the file at path and decodes its first part; throws like decode().
+    static SoundFile open(const std::string& path);
+
+    SoundFile(SoundFile&&) noexcept;
+    SoundFile& operator=(SoundFile&&) noexcept;
+    ~SoundFile();
+
+    // Decodes the rest of the file, then lets the file go. A read failing on the way ends the
+    // sound there; never throws but for lack of memory.
+    void finish();
 
     // Samples per second of one channel.
     int sampleRate() const { return sampleRate_; }
@@ -19,18 +34,27 @@ public:
     // 1 or 2; other counts do not decode.
     int channels() const { return channels_; }
 
-    // Number of sample frames, one sample per channel each; never 0.
+    // The length the file announces, in sample frames; an estimate for some formats, 0 when
+    // the file announces none.
+    std::int64_t announcedFrames() const { return announcedFrames_; }
+
+    // Number of sample frames decoded so far, one sample per channel each; never 0.
     std::int64_t frames() const { return static_cast<std::int64_t>(samples_.size()) / channels_; }
 
-    // The frames one after another, channels interleaved within each.
+    // The frames decoded so far one after another, channels interleaved within each.
     const std::vector<std::int16_t>& samples() const { return samples_; }
 
 private:
-    SoundFile(int sampleRate, int channels, std::vector<std::int16_t> samples)
-        : sampleRate_(sampleRate), channels_(channels), samples_(std::move(samples)) {}
+    struct Decoder;
 
-    int sampleRate_;
-    int channels_;
+    SoundFile() = default;
+    // Decodes up to one read's worth of frames more; false when the decoder has stopped.
+    bool readMore();
+
+    std::unique_ptr<Decoder> decoder_; // null once the whole file is decoded
+    int sampleRate_ = 0;
+    int channels_ = 1;
+    std::int64_t announcedFrames_ = 0;
     std::vector<std::int16_t> samples_;
 };
 

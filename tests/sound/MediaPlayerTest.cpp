@@ -211,6 +211,49 @@ const SoundKind kSoundKinds[] = {
 INSTANTIATE_TEST_SUITE_P(Kinds, PlayerTest, testing::ValuesIn(kSoundKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- a long music, played and paused at once after opening, while it may still be decoding ---
+
+struct EarlyCase {
+    const char* name;
+    std::vector<void (MediaPlayer::*)()> operations;
+    PlayerMode mode;
+    bool audible;
+};
+
+class EarlyOperationTest : public testing::TestWithParam<EarlyCase> {};
+
+TEST_P(EarlyOperationTest, TakesEffectAsOnALoadedSound) {
+    SoundFolder folder;
+    MediaPlayer music;
+    music.FileName = folder.writeTone("Suoni/Sfondo.wav", {.channels = 2, .length = 40s});
+    music.Open();
+    for (auto operation : GetParam().operations)
+        (music.*operation)();
+    EXPECT_EQ(music.Mode(), GetParam().mode);
+    EXPECT_EQ(advance(100ms) > kAudible, GetParam().audible);
+    EXPECT_EQ(music.Mode(), GetParam().mode);
+    EXPECT_EQ(music.Length(), 40 * 48000);
+    if (GetParam().audible)
+        EXPECT_NEAR(double(music.Position()), 100 * 48.0, 48.0);
+    else
+        EXPECT_EQ(music.Position(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EarlyOperationTest,
+    testing::ValuesIn(std::vector<EarlyCase>{
+        {"Nothing", {}, PlayerMode::Stopped, false},
+        {"Play", {&MediaPlayer::Play}, PlayerMode::Playing, true},
+        {"PlayTwice", {&MediaPlayer::Play, &MediaPlayer::Play}, PlayerMode::Playing, true},
+        {"PlayPause", {&MediaPlayer::Play, &MediaPlayer::Pause}, PlayerMode::Paused, false},
+        {"PlayPausePause",
+         {&MediaPlayer::Play, &MediaPlayer::Pause, &MediaPlayer::Pause},
+         PlayerMode::Playing,
+         true},
+        {"PauseAlone", {&MediaPlayer::Pause}, PlayerMode::Stopped, false},
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- players side by side ---
 
 TEST(PlayerLifetime, DestroyingAPlayerEndsItsSoundOnly) {
