@@ -35,6 +35,9 @@ TFrmMain::TFrmMain(std::string programFolder)
     // It has no click of its own: clicks on it belong to the window.
     ImgBackground->setAttribute(Qt::WA_TransparentForMouseEvents);
 
+    // The picture takes a while to read; the controls are built meanwhile.
+    backgroundPicture_ =
+        std::async(std::launch::async, &loadBitmapFile, contentFile(content::kBackgroundPicture));
     buildMainButtons();
     buildPanels();
     buildAlbumViews();
@@ -90,7 +93,10 @@ void TFrmMain::FormCreate() {
 }
 
 void TFrmMain::FormShow() {
-    ImgBackground->setPicture(loadBitmapFile(contentFile(content::kBackgroundPicture)));
+    // Read ahead at construction the first time; its failure is raised here, as a read here.
+    ImgBackground->setPicture(backgroundPicture_.valid()
+                                  ? backgroundPicture_.get()
+                                  : loadBitmapFile(contentFile(content::kBackgroundPicture)));
 }
 
 void TFrmMain::showAtStart() {

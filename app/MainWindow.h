@@ -3,10 +3,12 @@
 #include "content/AlbumModel.h"
 #include "sound/MediaPlayer.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
+#include <future>
 #include <string>
 
 class BorderedPanel;
@@ -103,6 +105,8 @@ private:
     std::string contentFile(std::string_view relativePath) const;
 
     std::string programFolder_;
+    // The background picture, read beside the building of the window; FormShow takes it.
+    std::future<QImage> backgroundPicture_;
     bool positioned_ = false;
     content::AlbumModel Album;
 };

@@ -103,6 +103,8 @@ void TFrmMain::buildAlbumViews() {
     }
     ImgZoom = new ImageView(CntZoom);
     ImgZoom->setObjectName("ImgZoom");
+    // Alone on its panel and painting every pixel: nothing beneath it needs painting first.
+    ImgZoom->setAttribute(Qt::WA_OpaquePaintEvent);
     ImgZoom->setGeometry(AlbumDesign::zoomBounds);
     ImgZoom->setBackground(palette().color(QPalette::Button));
 }

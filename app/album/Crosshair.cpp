@@ -25,7 +25,9 @@ QBitmap crosshairShape() {
     return shape;
 }
 
-QCursor crosshairCursor() {
+namespace {
+
+QCursor makeCrosshairCursor() {
     const QBitmap shape = crosshairShape();
     // A set bitmap bit under a clear mask bit inverts the screen on Windows.
     if (QGuiApplication::platformName() == QLatin1String("windows")) {
@@ -46,4 +48,13 @@ QCursor crosshairCursor() {
     }
     painter.end();
     return QCursor(alternating, shape, hotSpot.x(), hotSpot.y());
+}
+
+} // namespace
+
+QCursor crosshairCursor() {
+    // Made once for all the views; never destroyed, since a cursor must not outlive the
+    // application object that a static would outlive.
+    static const QCursor* const cursor = new QCursor(makeCrosshairCursor());
+    return *cursor;
 }
