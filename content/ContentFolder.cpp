@@ -144,6 +144,21 @@ std::string contentPath(std::string_view relative) {
     return contentPath(programFolder(), relative);
 }
 
+bool foundUnderOtherCase(std::string_view folder, std::string_view relative) {
+#ifdef _WIN32
+    // The file system itself ignores letter case: every name is taken as written.
+    (void)folder;
+    (void)relative;
+    return false;
+#else
+    std::string exact(folder);
+    for (const char c : relative) {
+        exact += c == '\\' ? '/' : c;
+    }
+    return contentPath(folder, relative) != exact;
+#endif
+}
+
 std::string numberedPictureName(std::string_view prefix, std::int32_t photoNumber) {
     std::string name(prefix);
     name += std::to_string(photoNumber);

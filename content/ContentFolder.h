@@ -37,6 +37,10 @@ std::string contentPath(std::string_view folder, std::string_view relative);
 // contentPath() inside the program folder.
 std::string contentPath(std::string_view relative);
 
+// Whether contentPath(folder, relative) took some name of relative under other letters than
+// written: found only by ignoring letter case, as the program's home platform finds it.
+bool foundUnderOtherCase(std::string_view folder, std::string_view relative);
+
 // Relative path of a numbered picture: prefix, signed decimal number, ".jpg".
 std::string numberedPictureName(std::string_view prefix, std::int32_t photoNumber);
 

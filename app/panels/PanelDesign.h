@@ -8,6 +8,9 @@
 #include <QSize>
 #include <span>
 
+class Label;
+class QWidget;
+
 // The four glass panels as data: each panel's size and glass, then its children in painting
 // order with their place, text and style.
 namespace PanelDesign {
@@ -225,5 +228,8 @@ inline constexpr Panel panels[] = {
     {"CntCompany", {80, 1000}, {777, 425}, companyControls},
     {"CntInfo", {120, 0}, {801, 457}, infoControls},
 };
+
+// A label of the design as the panels show it: its place, font, colour, wrapping and text.
+Label* makeLabel(const Control& design, QWidget* panel);
 
 } // namespace PanelDesign

@@ -33,7 +33,9 @@ QColor colourFor(TextStyle style) {
     return QColor(220, 220, 0);
 }
 
-Label* makeLabel(const PanelDesign::Control& design, QWidget* panel) {
+} // namespace
+
+Label* PanelDesign::makeLabel(const Control& design, QWidget* panel) {
     auto* label = new Label(panel);
     label->setGeometry(design.bounds);
     label->setTextFont(fontFor(design.style));
@@ -44,6 +46,8 @@ Label* makeLabel(const PanelDesign::Control& design, QWidget* panel) {
     label->setText(QString::fromUtf8(design.text));
     return label;
 }
+
+namespace {
 
 ImageControl* makeButton(const PanelDesign::Control& design, QWidget* panel) {
     auto* button = new ImageControl(panel);
@@ -93,7 +97,7 @@ void TFrmMain::buildPanels() {
                 child = makeBoard(control, panel);
                 break;
             default:
-                child = makeLabel(control, panel);
+                child = PanelDesign::makeLabel(control, panel);
                 break;
             }
             child->setObjectName(control.name);

@@ -85,6 +85,7 @@ struct MappingCase {
     std::vector<std::string> folders;
     std::string_view relative;
     const char* mapped;
+    bool otherCase; // some name was found only by ignoring letter case
 };
 
 void PrintTo(const MappingCase& c, std::ostream* os) {
@@ -105,34 +106,54 @@ TEST_P(ContentPathMappingTest, FindsTheEntryOrKeepsTheExactName) {
         temp_.makeFolder(folder);
     }
     EXPECT_EQ(content::contentPath(temp_.folder(), c.relative), temp_.folder() + c.mapped);
+    EXPECT_EQ(content::foundUnderOtherCase(temp_.folder(), c.relative), c.otherCase);
 }
 
 const MappingCase kMappingCases[] = {
-    {"Exact", {"Immagini/Sfondo.bmp"}, {}, content::kBackgroundPicture, "Immagini/Sfondo.bmp"},
-    {"OtherCase", {"immagini/SFONDO.BMP"}, {}, content::kBackgroundPicture, "immagini/SFONDO.BMP"},
+    {"Exact",
+     {"Immagini/Sfondo.bmp"},
+     {},
+     content::kBackgroundPicture,
+     "Immagini/Sfondo.bmp",
+     false},
+    {"OtherCase",
+     {"immagini/SFONDO.BMP"},
+     {},
+     content::kBackgroundPicture,
+     "immagini/SFONDO.BMP",
+     true},
     {"ExactPreferred",
      {"IMMAGINI/SFONDO.BMP", "Immagini/Sfondo.bmp", "immagini/sfondo.bmp"},
      {},
      content::kBackgroundPicture,
-     "Immagini/Sfondo.bmp"},
+     "Immagini/Sfondo.bmp",
+     false},
     {"SmallestVariantWins",
      {"suoni/Click.mp3", "SUONI/click.MP3", "SUONI/CLICK.mp3"},
      {},
      content::kClickSound,
-     "SUONI/CLICK.mp3"},
-    {"Missing", {}, {}, content::kBackgroundPicture, "Immagini/Sfondo.bmp"},
-    {"MissingInFoundFolder", {}, {"suoni"}, content::kHoverSound, "suoni/Mouse.wav"},
+     "SUONI/CLICK.mp3",
+     true},
+    {"Missing", {}, {}, content::kBackgroundPicture, "Immagini/Sfondo.bmp", false},
+    {"MissingInFoundFolder", {}, {"suoni"}, content::kHoverSound, "suoni/Mouse.wav", true},
     {"FolderFoundByCase",
      {},
      {"OMBRE/Immagine 185.jpg"},
      "Ombre\\Immagine 185.jpg",
-     "OMBRE/Immagine 185.jpg"},
+     "OMBRE/Immagine 185.jpg",
+     true},
     {"LongerNameIsNoMatch",
      {"descrizioni.dat.bak"},
      {},
      content::kDescriptionsFile,
-     "Descrizioni.dat"},
-    {"OnlyAsciiLettersFold", {"CITT\xC3\x80.dat"}, {}, "Citt\xC3\xA0.dat", "Citt\xC3\xA0.dat"},
+     "Descrizioni.dat",
+     false},
+    {"OnlyAsciiLettersFold",
+     {"CITT\xC3\x80.dat"},
+     {},
+     "Citt\xC3\xA0.dat",
+     "Citt\xC3\xA0.dat",
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ContentPathMappingTest, testing::ValuesIn(kMappingCases),

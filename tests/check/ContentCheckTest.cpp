@@ -1,0 +1,314 @@
+#include "tools/vetrina-check/ContentCheck.h"
+
+#include "tests/check/CheckFolder.h"
+#include "tools/vetrina-check/Report.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+
+using check::Finding;
+using check::Severity;
+using testing::HasSubstr;
+
+namespace {
+
+// The report as the terminal shows it, for failure messages.
+std::string reportOf(const CheckFolder& folder, const std::vector<Finding>& findings) {
+    std::ostringstream report;
+    check::printReport(report, folder.folder(), findings);
+    return report.str();
+}
+
+std::vector<Finding> problems(const std::vector<Finding>& findings) {
+    std::vector<Finding> found;
+    for (const Finding& finding : findings) {
+        if (finding.severity != Severity::Ok)
+            found.push_back(finding);
+    }
+    return found;
+}
+
+std::string pngBytes() {
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+std::string thumbnail(int number) {
+    return "Ombre/Immagine " + std::to_string(number) + ".jpg";
+}
+
+std::string photo(int number) {
+    return "Foto/Immagine " + std::to_string(number) + ".jpg";
+}
+
+TEST(DemoContentCheckTest, FindsNothingToReport) {
+    const std::vector<Finding> findings = check::checkContentFolder(VETRINA_DEMO_FOLDER);
+    std::ostringstream report;
+    check::printReport(report, VETRINA_DEMO_FOLDER, findings);
+    EXPECT_TRUE(problems(findings).empty()) << report.str();
+    EXPECT_EQ(check::exitCode(findings), 0);
+}
+
+TEST(MissingFolderCheckTest, IsAnError) {
+    const std::vector<Finding> findings = check::checkContentFolder("/vetrina-no-such-folder/");
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings.front().severity, Severity::Error);
+    EXPECT_EQ(check::exitCode(findings), 2);
+}
+
+// --- broken folders ---
+
+struct Expected {
+    Severity severity;
+    std::string item;
+    std::string phrase; // part of the message
+};
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(const CheckFolder&)> breakIt;
+    std::vector<Expected> expected; // every finding that is not OK, in report order
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BrokenFolderTest : public testing::TestWithParam<BrokenCase> {
+protected:
+    static void SetUpTestSuite() {
+        complete_ = std::make_unique<CheckFolder>();
+        writeCompleteContent(*complete_);
+    }
+    static void TearDownTestSuite() { complete_.reset(); }
+
+    static inline std::unique_ptr<CheckFolder> complete_;
+};
+
+TEST_P(BrokenFolderTest, ReportsEachProblemWithItsSeverity) {
+    const BrokenCase& c = GetParam();
+    const CheckFolder folder;
+    folder.copyFrom(*complete_);
+    c.breakIt(folder);
+
+    const std::vector<Finding> findings = check::checkContentFolder(folder.folder());
+    SCOPED_TRACE(reportOf(folder, findings));
+    const std::vector<Finding> found = problems(findings);
+    ASSERT_EQ(found.size(), c.expected.size());
+    Severity worst = Severity::Ok;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].severity, c.expected[i].severity) << i;
+        EXPECT_EQ(found[i].item, c.expected[i].item) << i;
+        EXPECT_THAT(found[i].message, HasSubstr(c.expected[i].phrase)) << i;
+        worst = std::max(worst, c.expected[i].severity);
+    }
+    EXPECT_EQ(check::exitCode(findings), int(worst));
+}
+
+const BrokenCase kBrokenCases[] = {
+    {"Complete", [](const CheckFolder&) {}, {}},
+    // The background picture.
+    {"BackgroundMissing",
+     [](const CheckFolder& f) { f.remove("Immagini/Sfondo.bmp"); },
+     {{Severity::Error, "Immagini/Sfondo.bmp", "Missing: the program shows an error"}}},
+    {"BackgroundUnderOtherCase",
+     [](const CheckFolder& f) {
+         f.rename("Immagini/Sfondo.bmp", "Immagini/SFONDO.bmp");
+         f.rename("Immagini", "immagini");
+     },
+     {{Severity::Warning, "immagini/SFONDO.bmp", "should be \"Immagini/Sfondo.bmp\""}}},
+    {"BackgroundIsAFolder",
+     [](const CheckFolder& f) {
+         f.remove("Immagini/Sfondo.bmp");
+         f.makeFolder("Immagini/Sfondo.bmp");
+     },
+     {{Severity::Error, "Immagini/Sfondo.bmp", "A folder, not a file"}}},
+    {"BackgroundNotABitmap",
+     [](const CheckFolder& f) { f.write("Immagini/Sfondo.bmp", pngBytes()); },
+     {{Severity::Error, "Immagini/Sfondo.bmp", "\"Bitmap image is not valid\""}}},
+    {"BackgroundCutShort",
+     [](const CheckFolder& f) { f.write("Immagini/Sfondo.bmp", "BM12"); },
+     {{Severity::Error, "Immagini/Sfondo.bmp", "\"Stream read error\""}}},
+    {"BackgroundEmpty",
+     [](const CheckFolder& f) { f.write("Immagini/Sfondo.bmp", ""); },
+     {{Severity::Error, "Immagini/Sfondo.bmp", "without a background picture"}}},
+    {"BackgroundSmallerThanTheWindow",
+     [](const CheckFolder& f) {
+         f.writeBitmap("Immagini/Sfondo.bmp", {800, 700});
+     },
+     {{Severity::Warning, "Immagini/Sfondo.bmp", "a band on the right stays empty"}}},
+    {"BackgroundLargerThanTheWindow",
+     [](const CheckFolder& f) {
+         f.writeBitmap("Immagini/Sfondo.bmp", {1024, 768});
+     },
+     {{Severity::Warning, "Immagini/Sfondo.bmp", "beyond the window at the bottom"}}},
+    // The sounds.
+    {"MusicMissing",
+     [](const CheckFolder& f) { f.remove("Suoni/Sfondo.wav"); },
+     {{Severity::Error, "Suoni/Sfondo.wav", "plays no music, and none of its buttons work"}}},
+    {"ClickNotASound",
+     [](const CheckFolder& f) { f.write("Suoni/Click.mp3", "not a sound at all"); },
+     {{Severity::Error, "Suoni/Click.mp3", "Cannot be played (the file is not a sound file)"}}},
+    {"HoverSoundLong",
+     [](const CheckFolder& f) {
+         f.writeTone("Suoni/Mouse.wav", Tone{kWav16, 8000, 1, std::chrono::milliseconds(3000)});
+     },
+     {{Severity::Warning, "Suoni/Mouse.wav", "Plays for 3.00 s"}}},
+    // The descriptions.
+    {"DescriptionsMissing",
+     [](const CheckFolder& f) { f.remove("Descrizioni.dat"); },
+     {{Severity::Error, "Descrizioni.dat", "shows no photo descriptions"}}},
+    {"DescriptionsShort",
+     [](const CheckFolder& f) { f.write("Descrizioni.dat", descriptionLines(48)); },
+     {{Severity::Error, "Descrizioni.dat", "48 lines for the 50 photos, so photos 233 to 234"}}},
+    {"DescriptionsLong",
+     [](const CheckFolder& f) {
+         f.write("Descrizioni.dat", descriptionLines(50) + "Extra\r\nExtra\r\nExtra\r\n");
+     },
+     {{Severity::Warning, "Descrizioni.dat", "Lines 51 to 53 belong to no photo"}}},
+    {"DescriptionsWithByteOrderMark",
+     [](const CheckFolder& f) {
+         f.write("Descrizioni.dat", "\xEF\xBB\xBF" + descriptionLines(50));
+     },
+     {{Severity::Error, "Descrizioni.dat", "UTF-8 byte-order mark"}}},
+    {"DescriptionsInUtf8",
+     [](const CheckFolder& f) {
+         std::string lines = descriptionLines(50);
+         lines.replace(lines.find("Foto 187"), 8, "Caff\xC3\xA8 in vigna");
+         f.write("Descrizioni.dat", lines);
+     },
+     {{Severity::Error, "Descrizioni.dat",
+       "in line 3 (photo 187), \"Caff\xC3\xA8\" shows as \"Caff\xC3\x83\xC2\xA8\""}}},
+    {"DescriptionsCutByNul",
+     [](const CheckFolder& f) {
+         std::string lines = descriptionLines(50);
+         lines.insert(lines.find("Foto 195"), 1, '\0');
+         f.write("Descrizioni.dat", lines);
+     },
+     {{Severity::Error, "Descrizioni.dat", "in line 11, ends the text for the program"},
+      {Severity::Error, "Descrizioni.dat", "10 lines for the 50 photos"}}},
+    {"DescriptionTooLong",
+     [](const CheckFolder& f) {
+         std::string lines = descriptionLines(50);
+         std::string longLine;
+         for (int i = 0; i < 40; ++i)
+             longLine += "vendemmia ";
+         lines.insert(lines.find("Foto 196"), longLine);
+         f.write("Descrizioni.dat", lines);
+     },
+     {{Severity::Warning, "Descrizioni.dat line 12",
+       "The description of photo 196 is too long for its box"}}},
+    {"DescriptionWithAmpersand",
+     [](const CheckFolder& f) {
+         std::string lines = descriptionLines(50);
+         lines.replace(lines.find("Foto 189"), 8, "R&D");
+         f.write("Descrizioni.dat", lines);
+     },
+     {{Severity::Warning, "Descrizioni.dat line 5", "single \"&\""}}},
+    {"DescriptionEmpty",
+     [](const CheckFolder& f) {
+         std::string lines = descriptionLines(50);
+         const std::size_t at = lines.find("Foto 191");
+         lines.erase(at, lines.find('\r', at) - at);
+         f.write("Descrizioni.dat", lines);
+     },
+     {{Severity::Warning, "Descrizioni.dat", "Line 7 is empty"}}},
+    // The thumbnails and photos.
+    {"ThumbnailMissing",
+     [](const CheckFolder& f) { f.remove(thumbnail(190)); },
+     {{Severity::Error, "Ombre/Immagine 190.jpg", "Missing: the album shows an empty white cell"}}},
+    {"ThumbnailsMissingInARow",
+     [](const CheckFolder& f) {
+         for (int number = 190; number <= 192; ++number)
+             f.remove(thumbnail(number));
+     },
+     {{Severity::Error, "Ombre/Immagine 190.jpg to Immagine 192.jpg", "for photos 190 to 192"}}},
+    {"ThumbnailsFolderMissing",
+     [](const CheckFolder& f) { f.remove("Ombre"); },
+     {{Severity::Error, "Ombre/", "only empty white cells"}}},
+    {"ThumbnailUnderOtherCase",
+     [](const CheckFolder& f) { f.rename(thumbnail(190), "Ombre/immagine 190.JPG"); },
+     {{Severity::Warning, "Ombre/immagine 190.JPG", "should be \"Immagine 190.jpg\""}}},
+    {"ThumbnailsFolderUnderOtherCase",
+     [](const CheckFolder& f) { f.rename("Ombre", "OMBRE"); },
+     {{Severity::Warning, "OMBRE/", "should be \"Ombre\""}}},
+    {"ThumbnailIsAFolder",
+     [](const CheckFolder& f) {
+         f.remove(thumbnail(190));
+         f.makeFolder(thumbnail(190));
+     },
+     {{Severity::Error, "Ombre/Immagine 190.jpg", "A folder, not a picture"}}},
+    {"ThumbnailNotAJpeg",
+     [](const CheckFolder& f) { f.write(thumbnail(190), pngBytes()); },
+     {{Severity::Error, "Ombre/Immagine 190.jpg", "Not a JPEG picture"}}},
+    {"ThumbnailSmall",
+     [](const CheckFolder& f) {
+         f.writeJpeg(thumbnail(190), solid({60, 45}, Qt::red));
+     },
+     {{Severity::Warning, "Ombre/Immagine 190.jpg", "enlarges it to 137 x 103 (228 %)"}}},
+    {"ThumbnailBeyondTheAlbum",
+     [](const CheckFolder& f) { f.writeJpeg(thumbnail(236), solid(thumbnailSize, Qt::red)); },
+     {{Severity::Warning, "Ombre/Immagine 236.jpg", "cell 7 of the last album page"}}},
+    {"PhotoMissing",
+     [](const CheckFolder& f) { f.remove(photo(234)); },
+     {{Severity::Error, "Foto/Immagine 234.jpg", "still showing the photo and the description"}}},
+    {"PhotoDamaged",
+     [](const CheckFolder& f) {
+         const std::string jpeg = encodeJpeg(noise(photoSize.width(), photoSize.height()));
+         f.write(photo(200), jpeg.substr(0, jpeg.size() / 2));
+     },
+     {{Severity::Error, "Foto/Immagine 200.jpg", "Damaged"}}},
+    {"PhotoTurnedByItsTag",
+     [](const CheckFolder& f) {
+         f.write(photo(200), withOrientation(encodeJpeg(solid(photoSize, Qt::red)), 6));
+     },
+     {{Severity::Warning, "Foto/Immagine 200.jpg", "EXIF orientation 6"}}},
+    {"PhotoUpsideDownByItsTag",
+     [](const CheckFolder& f) {
+         f.write(photo(200), withOrientation(encodeJpeg(solid(photoSize, Qt::red)), 3, true));
+     },
+     {{Severity::Warning, "Foto/Immagine 200.jpg", "appears upside down"}}},
+    {"PhotoUprightByItsTag",
+     [](const CheckFolder& f) {
+         f.write(photo(200), withOrientation(encodeJpeg(solid(photoSize, Qt::red)), 1));
+     },
+     {}},
+    {"PhotoInCmyk",
+     [](const CheckFolder& f) {
+         RawPicture inks{photoSize.width(), photoSize.height(), 4, {}};
+         inks.bytes.assign(std::size_t(photoSize.width() * photoSize.height() * 4), 100);
+         f.writeJpeg(photo(200), inks, {JCS_CMYK});
+     },
+     {{Severity::Warning, "Foto/Immagine 200.jpg", "CMYK"}}},
+    {"PhotoInGrey",
+     [](const CheckFolder& f) {
+         RawPicture grey{photoSize.width(), photoSize.height(), 1, {}};
+         grey.bytes.assign(std::size_t(photoSize.width() * photoSize.height()), 90);
+         f.writeJpeg(photo(200), grey, {JCS_GRAYSCALE});
+     },
+     {}},
+    {"PhotoOfOtherProportions",
+     [](const CheckFolder& f) {
+         f.writeJpeg(photo(200), solid(photoSize.transposed(), photoColour(200)));
+     },
+     {{Severity::Warning, "Photo 200", "(160 x 120, 4:3) and its photo (360 x 480, 3:4)"}}},
+    {"PhotoUnderAnUnreadName",
+     [](const CheckFolder& f) { f.rename(photo(200), "Foto/Immagine 0200.jpg"); },
+     {{Severity::Error, "Foto/Immagine 200.jpg", "Missing"},
+      {Severity::Warning, "Foto/Immagine 0200.jpg", "Never shown"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenFolderTest, testing::ValuesIn(kBrokenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

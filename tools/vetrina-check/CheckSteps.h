@@ -1,0 +1,80 @@
+#pragma once
+
+// The checker's steps, one file each, and what they share.
+#include "tools/vetrina-check/ContentCheck.h"
+
+#include <QSize>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace content {
+class AlbumModel;
+}
+
+namespace check {
+
+// How a name the program reads was found in the content folder.
+enum class FileState {
+    Exact,     // a file under exactly that name
+    OtherCase, // a file, found only by ignoring letter case
+    Folder,    // a folder where a file is expected
+    Missing,
+};
+
+struct LocatedFile {
+    std::string path;  // where the program reads it
+    std::string shown; // the same, relative to the content folder
+    FileState state;
+};
+
+// Finds a relative content path (backslash separators) as the program does.
+LocatedFile locate(const std::string& folder, std::string_view relative);
+
+// Adds findings of one group to the report.
+class GroupFindings {
+public:
+    GroupFindings(std::vector<Finding>& findings, std::string group)
+        : findings_(findings), group_(std::move(group)) {}
+
+    // Something as it should be; a detail is one of many good files.
+    void ok(std::string item, std::string message, bool detail = false);
+    // Something that works, but probably not as meant.
+    void warning(std::string item, std::string message);
+    // Something the presentation shows wrong, or an error it shows.
+    void error(std::string item, std::string message);
+
+    // Reports a present file under another letter case, or a missing one or a folder in its
+    // place with what the program then does; true when the file is there to be read.
+    bool presence(const LocatedFile& file, std::string_view expected, std::string_view whenAbsent);
+
+private:
+    std::vector<Finding>& findings_;
+    std::string group_;
+};
+
+// The background picture: readable by the program's bitmap loader, and its size.
+void checkBackground(const std::string& folder, std::vector<Finding>& findings);
+// The three sounds: playable by the program's sound back end, and their lengths.
+void checkSounds(const std::string& folder, std::vector<Finding>& findings);
+// The descriptions file: its encoding, its lines against the photos, each line's length.
+void checkDescriptions(const std::string& folder, const content::AlbumModel& album,
+                       std::vector<Finding>& findings);
+// Every thumbnail and photo the album reads, and whether the two of a photo match.
+void checkPictures(const std::string& folder, const content::AlbumModel& album,
+                   std::vector<Finding>& findings);
+
+// "160 x 120".
+std::string sizeText(QSize size);
+
+// "1 line", "3 lines".
+std::string counted(long long count, std::string_view one, std::string_view many);
+
+// "photo 190", or "photos 190 to 199".
+std::string photoRange(int first, int last);
+
+// A relative content path as the local file system writes it.
+std::string shownName(std::string_view relative);
+
+} // namespace check

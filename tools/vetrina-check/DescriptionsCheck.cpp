@@ -1,0 +1,347 @@
+// The descriptions file: its encoding, its lines against the photos, and whether each line fits
+// the description boxes.
+#include "app/Label.h"
+#include "app/Windows1252.h"
+#include "app/panels/PanelDesign.h"
+#include "content/AlbumModel.h"
+#include "content/ContentFolder.h"
+#include "content/Descriptions.h"
+#include "content/Errors.h"
+#include "tools/vetrina-check/CheckSteps.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace check {
+
+namespace {
+
+constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
+
+std::string lineName(const content::AlbumModel& album, std::size_t index) {
+    std::string name = "line " + std::to_string(index + 1);
+    if (index < std::size_t(album.PhotoCount))
+        name += " (photo " + std::to_string(album.FirstPhoto + int(index)) + ")";
+    return name;
+}
+
+// What a line describes, to begin a sentence.
+std::string describedBy(const content::AlbumModel& album, std::size_t index) {
+    if (index < std::size_t(album.PhotoCount))
+        return "The description of photo " + std::to_string(album.FirstPhoto + int(index));
+    return "This line, which belongs to no photo,";
+}
+
+// "1, 4, 9" with at most a handful named.
+std::string lineNumbers(const std::vector<std::size_t>& indices) {
+    constexpr std::size_t named = 8;
+    std::string text;
+    for (std::size_t i = 0; i < std::min(named, indices.size()); ++i)
+        text += (i == 0 ? "" : ", ") + std::to_string(indices[i] + 1);
+    if (indices.size() > named)
+        text += " and " + std::to_string(indices.size() - named) + " more";
+    return text;
+}
+
+// Length of the UTF-8 sequence that starts at bytes[i], or 0 when none does.
+std::size_t utf8SequenceAt(std::string_view bytes, std::size_t i) {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    const unsigned char lead = byte(i);
+    const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                              : 0;
+    if (length == 0 || i + length > bytes.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+// True when the text holds letters beyond ASCII and all of them are UTF-8 sequences.
+bool isUtf8Text(std::string_view bytes) {
+    bool multiByte = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8SequenceAt(bytes, i);
+        if (length == 0)
+            return false;
+        multiByte = true;
+        i += length;
+    }
+    return multiByte;
+}
+
+// The word around the first byte beyond ASCII.
+std::string_view firstWordBeyondAscii(std::string_view bytes) {
+    const auto beyond = std::find_if(bytes.begin(), bytes.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const std::size_t at = std::size_t(beyond - bytes.begin());
+    const std::size_t start = bytes.rfind(' ', at);
+    const std::size_t end = bytes.find(' ', at);
+    const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
+    return bytes.substr(from, end == std::string_view::npos ? end : end - from);
+}
+
+// Description bytes as the program shows them, for the terminal.
+std::string shownText(std::string_view bytes) {
+    return fromWindows1252(bytes).toStdString();
+}
+
+// The beginning of a line, to tell which one is meant.
+std::string opening(std::string_view bytes) {
+    const QString text = fromWindows1252(bytes);
+    constexpr qsizetype shown = 40;
+    if (text.size() <= shown)
+        return "\"" + text.toStdString() + "\"";
+    return "\"" + text.left(shown).trimmed().toStdString() + "...\"";
+}
+
+void checkEncoding(std::string_view bytes, const content::DescriptionList& lines,
+                   const content::AlbumModel& album, GroupFindings& group,
+                   const std::string& name) {
+    if (bytes.starts_with(utf8Mark)) {
+        group.error(name, "Begins with a UTF-8 byte-order mark (the bytes EF BB BF). The program "
+                          "reads Windows-1252 text and shows those bytes as \"" +
+                              shownText(utf8Mark) + "\" at the start of the first description. " +
+                              "Save the file as ANSI (Windows-1252) text.");
+    }
+    std::vector<std::size_t> utf8Lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        if (i == 0 && line.starts_with(utf8Mark))
+            line.remove_prefix(utf8Mark.size());
+        if (isUtf8Text(line))
+            utf8Lines.push_back(i);
+    }
+    if (utf8Lines.empty())
+        return;
+    const std::string_view word = firstWordBeyondAscii(lines[utf8Lines.front()]);
+    group.error(name, "Holds UTF-8 text, but the program reads Windows-1252, so letters such as "
+                      "accented ones show wrong: in " +
+                          lineName(album, utf8Lines.front()) + ", \"" + std::string(word) +
+                          "\" shows as \"" + shownText(word) + "\". " +
+                          counted(long(utf8Lines.size()), "line is", "lines are") + " affected: " +
+                          lineNumbers(utf8Lines) + ". Save the file as ANSI (Windows-1252) text.");
+}
+
+void checkNul(const std::string& bytes, const content::DescriptionList& lines, GroupFindings& group,
+              const std::string& name) {
+    const std::size_t nul = bytes.find('\0');
+    if (nul == std::string::npos)
+        return;
+    std::string withoutNuls = bytes;
+    std::erase(withoutNuls, '\0');
+    const std::string_view after = std::string_view(bytes).substr(nul);
+    const bool onlyPadding =
+        after.find_first_not_of(std::string_view("\0 \t\r\n", 5)) == std::string_view::npos;
+    // The line the byte is in: the line a character written in its place would belong to.
+    const std::size_t inLine = content::splitDescriptionLines(bytes.substr(0, nul) + "x").size();
+    const std::string where = "A NUL (zero) byte at byte " + std::to_string(nul) + ", in line " +
+                              std::to_string(inLine) + ", ";
+    if (onlyPadding) {
+        group.warning(name, where + "ends the text for the program; only zero bytes and spaces "
+                                    "follow, so nothing is lost.");
+        return;
+    }
+    const std::size_t lost = content::splitDescriptionLines(withoutNuls).size() - lines.size();
+    std::string message = where + "ends the text for the program: it ignores everything after it";
+    if (lost > 0)
+        message += ", " + counted(long(lost), "more line", "more lines") + " of descriptions";
+    group.error(name, message + ".");
+}
+
+void checkLineCount(const content::DescriptionList& lines, const content::AlbumModel& album,
+                    GroupFindings& group, const std::string& name) {
+    const int count = int(lines.size());
+    const int photos = album.PhotoCount;
+    const int lastPhoto = album.FirstPhoto + photos - 1;
+    const std::string has =
+        "Has " + counted(count, "line", "lines") + " for the " + std::to_string(photos) + " photos";
+    if (count < photos) {
+        group.error(name, has + ", so " + photoRange(album.FirstPhoto + count, lastPhoto) +
+                              " have no description: the album shows none when the pointer rests "
+                              "on such a thumbnail, and the zoom view keeps the description of "
+                              "the photo shown before.");
+        return;
+    }
+    if (count == photos)
+        return;
+    // The last page's cells past the catalogue still show the lines that fall to them.
+    const int cellCount = album.PageCount * album.PhotosPerPage;
+    const int lastShown = std::min(count, cellCount);
+    std::string message = has + ". ";
+    if (lastShown > photos) {
+        const int firstCell = photos - (album.PageCount - 1) * album.PhotosPerPage + 1;
+        message +=
+            (lastShown == photos + 1
+                 ? "Line " + std::to_string(photos + 1) + " belongs to no photo, yet it"
+                 : "Lines " + std::to_string(photos + 1) + " to " + std::to_string(lastShown) +
+                       " belong to no photo, yet each") +
+            " shows when the pointer rests on an empty cell of the last album page (" +
+            (lastShown == photos + 1 ? "cell " + std::to_string(firstCell)
+                                     : "cells " + std::to_string(firstCell) + " to " +
+                                           std::to_string(firstCell + lastShown - photos - 1)) +
+            "). ";
+    }
+    if (count > cellCount)
+        message += "Lines " + std::to_string(cellCount + 1) + " to " + std::to_string(count) +
+                   " are never shown. ";
+    const bool extraEmpty = std::all_of(lines.begin() + photos, lines.end(),
+                                        [](const std::string& line) { return line.empty(); });
+    if (extraEmpty)
+        message += "They are empty: perhaps the file ends with extra line breaks.";
+    while (message.ends_with(' '))
+        message.pop_back();
+    group.warning(name, message);
+}
+
+void checkEmptyLines(const content::DescriptionList& lines, const content::AlbumModel& album,
+                     GroupFindings& group, const std::string& name) {
+    std::vector<std::size_t> empty;
+    for (std::size_t i = 0; i < std::min(lines.size(), std::size_t(album.PhotoCount)); ++i) {
+        if (lines[i].empty())
+            empty.push_back(i);
+    }
+    if (empty.empty())
+        return;
+    group.warning(name,
+                  (empty.size() == 1 ? "Line " + lineNumbers(empty) + " is"
+                                     : "Lines " + lineNumbers(empty) + " are") +
+                      " empty: " + (empty.size() == 1 ? "its photo shows" : "their photos show") +
+                      " an empty description.");
+}
+
+// A single "&" is a mnemonic marker: not drawn, it underlines the next letter.
+void checkAmpersands(const content::DescriptionList& lines, const content::AlbumModel& album,
+                     GroupFindings& group, const std::string& name) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QString text = fromWindows1252(lines[i]);
+        const QString shown = parseMnemonics(text).plain;
+        if (shown == QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")))
+            continue;
+        group.warning(name + " line " + std::to_string(i + 1),
+                      describedBy(album, i) +
+                          " holds a single \"&\", which the program does not show: it "
+                          "underlines the letter after it instead, so the line reads \"" +
+                          shown.toStdString() + "\". Write \"&&\" to show one \"&\".");
+    }
+}
+
+// One of the two description boxes, measured with the program's own label.
+struct DescriptionBox {
+    const char* where;
+    std::unique_ptr<Label> label;
+    int lineHeight = 0;
+    std::size_t lines = 0; // description lines it can show: those of the photos, or more
+};
+
+DescriptionBox makeBox(const char* where, std::span<const PanelDesign::Control> controls,
+                       const char* name, std::size_t lines) {
+    const auto design = std::find_if(controls.begin(), controls.end(), [&](const auto& c) {
+        return std::string_view(c.name) == name;
+    });
+    DescriptionBox box{where, std::unique_ptr<Label>(PanelDesign::makeLabel(*design, nullptr))};
+    box.label->setText(QStringLiteral("X"));
+    box.lineHeight = box.label->textExtent().height();
+    box.lines = lines;
+    return box;
+}
+
+// How many text lines the box needs for the line, or nothing when it fits.
+std::optional<int> overflow(DescriptionBox& box, const QString& text) {
+    box.label->setText(text);
+    const QSize extent = box.label->textExtent();
+    if (extent.height() <= box.label->height() && extent.width() <= box.label->width())
+        return std::nullopt;
+    return extent.height() / std::max(1, box.lineHeight);
+}
+
+void checkLengths(const content::DescriptionList& lines, const content::AlbumModel& album,
+                  GroupFindings& group, const std::string& name) {
+    DescriptionBox boxes[] = {
+        makeBox("on the album page", PanelDesign::albumControls, "LblAlbumDescription",
+                std::size_t(album.PageCount * album.PhotosPerPage)),
+        makeBox("in the zoom view", PanelDesign::zoomControls, "LblZoomDescription",
+                std::size_t(album.PhotoCount)),
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QString text = fromWindows1252(lines[i]);
+        std::string needs;
+        bool tooWide = false;
+        int shownLines = 0;
+        for (DescriptionBox& box : boxes) {
+            if (i >= box.lines)
+                continue;
+            const std::optional<int> needed = overflow(box, text);
+            if (!needed)
+                continue;
+            shownLines = box.label->height() / std::max(1, box.lineHeight);
+            if (*needed <= shownLines)
+                tooWide = true;
+            else
+                needs += (needs.empty() ? "" : " and ") + std::to_string(*needed) + " " + box.where;
+        }
+        std::string message;
+        if (!needs.empty())
+            message = describedBy(album, i) + " is too long for its box, which holds " +
+                      std::to_string(shownLines) + " lines of text: it needs " + needs +
+                      ", so its end is cut off. ";
+        if (tooWide)
+            message += (message.empty() ? describedBy(album, i) : std::string("It")) +
+                       " holds a word too long for the box's width, cut off on the right. ";
+        if (message.empty())
+            continue;
+        group.warning(name + " line " + std::to_string(i + 1),
+                      message + "It begins " + opening(lines[i]) + ".");
+    }
+}
+
+// The whole file as bytes; empty when it cannot be read.
+std::string readBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+void checkDescriptions(const std::string& folder, const content::AlbumModel& album,
+                       std::vector<Finding>& findings) {
+    GroupFindings group(findings, "Descriptions");
+    const LocatedFile file = locate(folder, content::kDescriptionsFile);
+    const std::string withoutIt =
+        "the program shows an error when it starts and shows no photo descriptions.";
+    if (!group.presence(file, shownName(content::kDescriptionsFile), withoutIt))
+        return;
+    content::DescriptionList lines;
+    try {
+        content::readDescriptions(file.path, lines);
+    } catch (const content::FileOpenError&) {
+        group.error(file.shown,
+                    "Cannot be opened for reading (look at its permissions): " + withoutIt);
+        return;
+    }
+    const std::size_t before = findings.size();
+    const std::string bytes = readBytes(file.path);
+    checkEncoding(bytes, lines, album, group, file.shown);
+    checkNul(bytes, lines, group, file.shown);
+    checkLineCount(lines, album, group, file.shown);
+    checkEmptyLines(lines, album, group, file.shown);
+    checkAmpersands(lines, album, group, file.shown);
+    checkLengths(lines, album, group, file.shown);
+    if (findings.size() == before) {
+        group.ok(file.shown, counted(long(lines.size()), "line", "lines") +
+                                 ", one for each photo, each fitting its description boxes.");
+    }
+}
+
+} // namespace check

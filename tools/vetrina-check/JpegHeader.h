@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// How a JPEG file stores its colours.
+enum class JpegColourSpace { Grey, YCbCr, Rgb, Cmyk, Ycck, Other };
+
+// What a JPEG file's header says beyond the picture itself.
+struct JpegHeader {
+    JpegColourSpace colourSpace = JpegColourSpace::Other;
+    int orientation = 1; // the EXIF orientation tag; 1, upright, when there is none
+};
+
+// Reads the header of the JPEG data that starts at the first FF D8 FF of the file; nothing when
+// there is none or the header cannot be read. Never prints.
+std::optional<JpegHeader> readJpegHeader(const std::string& path);
+
+// The colour space in plain words: "grey", "colour (YCbCr)", ...
+const char* colourSpaceName(JpegColourSpace space);

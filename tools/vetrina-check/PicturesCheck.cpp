@@ -1,0 +1,410 @@
+// The thumbnails and photos of the catalogue: each read by the program's own JPEG load, then
+// their sizes, colours and orientation, and whether the two pictures of a photo match.
+#include "app/album/AlbumDesign.h"
+#include "app/album/FitRule.h"
+#include "app/album/JpegFile.h"
+#include "content/AlbumModel.h"
+#include "content/ContentFolder.h"
+#include "content/Errors.h"
+#include "tools/vetrina-check/CheckSteps.h"
+#include "tools/vetrina-check/JpegHeader.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <set>
+
+namespace check {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Enlarged beyond this, a picture drawn without smoothing looks coarse.
+constexpr double coarseScale = 1.5;
+
+// A thumbnail beyond this many pixels slows every page fill that decodes it.
+constexpr std::int64_t largeThumbnailPixels = 2'000'000;
+
+struct PictureKind {
+    std::string_view prefix;
+    const char* group;
+    const char* noun;
+    const char* plural;
+    QSize area;
+    const char* areaName;
+    bool thumbnail;
+    const char* whenFolderMissing;
+    const char* whenMissing;
+    const char* whenUnreadable;
+    const char* whenOpenFails;
+    const char* whenDamaged;
+};
+
+const PictureKind thumbnails{
+    content::kThumbnailPrefix,
+    "Thumbnails",
+    "thumbnail",
+    "thumbnails",
+    AlbumDesign::slotSize,
+    "its album cell",
+    true,
+    "so the album shows only empty white cells.",
+    "the album shows an empty white cell",
+    "the album shows an empty white cell in its place.",
+    "the program shows the error \"Cannot open file ...\" each time its album page is shown, "
+    "and an empty white cell.",
+    "the album shows what can be decoded, with grey where the picture data is broken or "
+    "missing.",
+};
+
+const PictureKind photos{
+    content::kPhotoPrefix,
+    "Photos",
+    "photo",
+    "photos",
+    AlbumDesign::zoomBounds.size(),
+    "the zoom view",
+    false,
+    "so the zoom view never shows a photo.",
+    "a click on the thumbnail opens the zoom view still showing the photo and the description "
+    "shown before",
+    "the zoom view shows an empty grey area, with the photo's description.",
+    "the program shows the error \"Cannot open file ...\" when the photo is opened.",
+    "the zoom view shows what can be decoded, with grey where the picture data is broken or "
+    "missing.",
+};
+
+// What the pictures of one kind came to, for the summary and for matching the pairs.
+struct KindResult {
+    std::map<int, QSize> decoded; // photo number to pixel size, of the pictures that decoded
+    int good = 0;                 // read with nothing to report
+    std::set<std::pair<int, int>> sizes;
+    std::set<std::string> colours;
+};
+
+// "4:3", or "1.41:1" when the sides share no small ratio.
+std::string proportions(QSize size) {
+    const int divisor = std::gcd(size.width(), size.height());
+    const int across = size.width() / divisor;
+    const int down = size.height() / divisor;
+    if (across <= 32 && down <= 32)
+        return std::to_string(across) + ":" + std::to_string(down);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f:1", double(size.width()) / size.height());
+    return text;
+}
+
+// How an orientation tag asks to turn the picture, and how it looks when the tag is ignored.
+struct Orientation {
+    const char* asked;
+    const char* looks;
+};
+
+std::optional<Orientation> orientationOf(int tag) {
+    switch (tag) {
+    case 2:
+        return Orientation{"mirrored left to right", "mirrored"};
+    case 3:
+        return Orientation{"turned half a turn", "upside down"};
+    case 4:
+        return Orientation{"mirrored top to bottom", "upside down and mirrored"};
+    case 5:
+    case 7:
+        return Orientation{"mirrored and turned a quarter turn", "on its side and mirrored"};
+    case 6:
+        return Orientation{"turned a quarter turn clockwise", "on its side"};
+    case 8:
+        return Orientation{"turned a quarter turn anticlockwise", "on its side"};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string percent(double scale) {
+    return std::to_string(std::lround(scale * 100)) + " %";
+}
+
+// Reports what a decoded picture's size, colours and orientation mean on screen; true when
+// nothing needed reporting.
+bool checkDecoded(const PictureKind& kind, const LocatedFile& file, QSize size, bool damaged,
+                  const std::optional<JpegHeader>& header, GroupFindings& group,
+                  KindResult& result) {
+    bool clean = !damaged;
+    if (damaged)
+        group.error(file.shown, std::string("Damaged: ") + kind.whenDamaged);
+    if (size.width() * size.height() <= 1) {
+        group.error(file.shown, "Only " + sizeText(size) +
+                                    " pixel: the program draws nothing for a picture this small.");
+        return false;
+    }
+    const PictureFit fit = fitPicture(size, kind.area);
+    const double scale = double(fit.scaledSize.width()) / size.width();
+    if (scale > coarseScale) {
+        group.warning(file.shown,
+                      "Only " + sizeText(size) + " pixels: the program enlarges it to " +
+                          sizeText(fit.drawn.size()) + " (" + percent(scale) + ") to fill " +
+                          kind.areaName + ", without smoothing, so it looks coarse.");
+        clean = false;
+    }
+    if (kind.thumbnail && std::int64_t(size.width()) * size.height() > largeThumbnailPixels) {
+        group.warning(file.shown,
+                      sizeText(size) + " pixels, far more than its " + sizeText(kind.area) +
+                          " cell needs: the album decodes the thumbnails of a page in full each "
+                          "time the page is shown, so large ones slow it down.");
+        clean = false;
+    }
+    if (header && (header->colourSpace == JpegColourSpace::Cmyk ||
+                   header->colourSpace == JpegColourSpace::Ycck)) {
+        group.warning(file.shown, "Stored in CMYK colours, as for print: the program turns them "
+                                  "into screen colours with a simple formula, so they may look "
+                                  "other than intended. Save it in RGB colours.");
+        clean = false;
+    } else if (header && header->colourSpace == JpegColourSpace::Other) {
+        group.warning(file.shown, "Stored in an unusual colour space: its colours may look wrong.");
+        clean = false;
+    }
+    if (const auto orientation = orientationOf(header ? header->orientation : 1)) {
+        group.warning(
+            file.shown,
+            "Carries a camera note (EXIF orientation " + std::to_string(header->orientation) +
+                ") asking to show it " + orientation->asked +
+                ". The program ignores such notes and shows pictures as they are "
+                "stored, so this one appears " +
+                orientation->looks + ". Turn the picture itself and save it without the note.");
+        clean = false;
+    }
+    const std::string colours = header ? colourSpaceName(header->colourSpace) : "colour";
+    if (clean) {
+        group.ok(file.shown, sizeText(size) + " pixels, " + colours + ".", true);
+        result.sizes.insert({size.width(), size.height()});
+        result.colours.insert(colours);
+    }
+    return clean;
+}
+
+// Reads one present picture as the program does and reports what it would show.
+void checkPicture(const PictureKind& kind, int number, const LocatedFile& file,
+                  GroupFindings& group, KindResult& result) {
+    QImage picture;
+    JpegLoadResult loaded = JpegLoadResult::NotDecoded;
+    try {
+        loaded = loadJpegFile(file.path, picture);
+    } catch (const content::FileOpenError&) {
+        group.error(file.shown, std::string("Cannot be opened for reading (look at its "
+                                            "permissions): ") +
+                                    kind.whenOpenFails);
+        return;
+    }
+    if (loaded == JpegLoadResult::NotDecoded) {
+        group.error(file.shown, std::string("Not a JPEG picture that the program can read "
+                                            "(perhaps another kind of picture under a .jpg "
+                                            "name): ") +
+                                    kind.whenUnreadable);
+        return;
+    }
+    result.decoded[number] = picture.size();
+    if (checkDecoded(kind, file, picture.size(), loaded == JpegLoadResult::Damaged,
+                     readJpegHeader(file.path), group, result))
+        ++result.good;
+}
+
+// Collects missing pictures into runs of consecutive numbers, one finding each.
+class MissingRuns {
+public:
+    MissingRuns(const PictureKind& kind, GroupFindings& group) : kind_(kind), group_(group) {}
+    ~MissingRuns() { flush(); }
+
+    void add(int number, const std::string& shown) {
+        if (count_ > 0 && number != last_ + 1)
+            flush();
+        if (count_ == 0) {
+            first_ = number;
+            firstShown_ = shown;
+        }
+        last_ = number;
+        lastShown_ = shown;
+        ++count_;
+    }
+
+    void flush() {
+        if (count_ == 1) {
+            group_.error(firstShown_, std::string("Missing: ") + kind_.whenMissing + ".");
+        } else if (count_ > 1) {
+            const std::size_t name = lastShown_.find_last_of(content::kFolderSeparators);
+            group_.error(firstShown_ + " to " + lastShown_.substr(name + 1),
+                         "Missing, " + std::to_string(count_) + " files: " + kind_.whenMissing +
+                             ", for " + photoRange(first_, last_) + ".");
+        }
+        count_ = 0;
+    }
+
+private:
+    const PictureKind& kind_;
+    GroupFindings& group_;
+    int first_ = 0;
+    int last_ = 0;
+    int count_ = 0;
+    std::string firstShown_;
+    std::string lastShown_;
+};
+
+std::string summary(const PictureKind& kind, const KindResult& result, int total) {
+    std::string text =
+        (result.good == total ? "All " + std::to_string(total)
+                              : std::to_string(result.good) + " of the " + std::to_string(total)) +
+        " " + kind.plural + " read cleanly";
+    constexpr std::size_t namedSizes = 3;
+    if (result.sizes.size() <= namedSizes) {
+        std::string sizes;
+        for (const auto& [width, height] : result.sizes)
+            sizes += (sizes.empty() ? "" : " or ") + sizeText({width, height});
+        text += ": " + sizes + " pixels";
+    } else {
+        text += ", in " + std::to_string(result.sizes.size()) + " different sizes";
+    }
+    std::string colours;
+    for (const std::string& colour : result.colours)
+        colours += (colours.empty() ? "" : ", ") + colour;
+    if (!colours.empty())
+        text += ", " + colours;
+    return text + ". Run with --all to list them one by one.";
+}
+
+// Reports the files of a kind's folder that the program never reads.
+void checkUnread(const std::string& folder, const std::string& directory,
+                 const std::set<std::string>& read, int first, int last, GroupFindings& group,
+                 std::string_view namePrefix) {
+    std::vector<std::string> unread;
+    std::error_code error;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end;
+         it.increment(error)) {
+        std::string extension = it->path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        if ((extension == ".jpg" || extension == ".jpeg") && !read.contains(it->path().string()))
+            unread.push_back(it->path().string().substr(folder.size()));
+    }
+    std::sort(unread.begin(), unread.end());
+    for (const std::string& shown : unread) {
+        group.warning(shown, "Never shown: in this folder the program reads only \"" +
+                                 content::numberedPictureName(namePrefix, first) + "\" to \"" +
+                                 content::numberedPictureName(namePrefix, last) +
+                                 "\", with one space before the number and no zeros before it.");
+    }
+}
+
+KindResult checkKind(const std::string& folder, const content::AlbumModel& album,
+                     const PictureKind& kind, std::vector<Finding>& findings) {
+    GroupFindings group(findings, kind.group);
+    KindResult result;
+    const std::size_t separator = kind.prefix.find('\\');
+    const std::string_view folderName = kind.prefix.substr(0, separator);
+    const std::string_view namePrefix = kind.prefix.substr(separator + 1);
+    const LocatedFile directory = locate(folder, folderName);
+    const std::string folderShown = directory.shown + content::kFolderSeparators.front();
+    if (directory.state == FileState::Missing) {
+        group.error(folderShown, std::string("The folder of the ") + kind.plural + " is missing, " +
+                                     kind.whenFolderMissing);
+        return result;
+    }
+    if (directory.state != FileState::Folder) {
+        group.error(directory.shown, std::string("A file where the folder of the ") + kind.plural +
+                                         " should be, " + kind.whenFolderMissing);
+        return result;
+    }
+    if (content::foundUnderOtherCase(folder, folderName)) {
+        group.warning(folderShown, "The folder's name should be \"" + std::string(folderName) +
+                                       "\", with those capital and small letters. The program "
+                                       "finds it anyway by ignoring letter case, as Windows "
+                                       "does.");
+    }
+    const std::string inside = directory.path + content::kFolderSeparators.front();
+    const int catalogueEnd = album.FirstPhoto + album.PhotoCount;
+    // The thumbnails of the last page's cells past the catalogue are looked up too.
+    const int lookedUpEnd =
+        kind.thumbnail ? album.SlotPhoto(album.PageCount, album.PhotosPerPage) + 1 : catalogueEnd;
+    std::set<std::string> read;
+    {
+        MissingRuns missing(kind, group);
+        for (int number = album.FirstPhoto; number < lookedUpEnd; ++number) {
+            LocatedFile file = locate(inside, content::numberedPictureName(namePrefix, number));
+            file.shown = file.path.substr(folder.size());
+            read.insert(file.path);
+            if (file.state != FileState::Missing)
+                missing.flush();
+            if (number >= catalogueEnd) {
+                if (file.state == FileState::Exact || file.state == FileState::OtherCase) {
+                    group.warning(
+                        file.shown,
+                        "Photo " + std::to_string(number) +
+                            " is not part of the album, yet this thumbnail shows in "
+                            "cell " +
+                            std::to_string(number - album.SlotPhoto(album.PageCount, 1) + 1) +
+                            " of the last album page; a click on it does nothing.");
+                }
+                continue;
+            }
+            switch (file.state) {
+            case FileState::Missing:
+                missing.add(number, file.shown);
+                break;
+            case FileState::Folder:
+                group.error(file.shown, std::string("A folder, not a picture: ") +
+                                            kind.whenMissing + ", as for a missing " + kind.noun +
+                                            ".");
+                break;
+            case FileState::OtherCase:
+                group.warning(file.shown,
+                              "Its name should be \"" +
+                                  content::numberedPictureName(namePrefix, number) +
+                                  "\", with those capital and small letters. The program finds "
+                                  "it anyway by ignoring letter case, as Windows does.");
+                [[fallthrough]];
+            case FileState::Exact:
+                checkPicture(kind, number, file, group, result);
+                break;
+            }
+        }
+    }
+    checkUnread(folder, inside, read, album.FirstPhoto, lookedUpEnd - 1, group, namePrefix);
+    if (result.good > 0)
+        group.ok(folderShown, summary(kind, result, album.PhotoCount));
+    return result;
+}
+
+// Whether two pictures show the same proportions, give or take a pixel of rounding.
+bool sameProportions(QSize a, QSize b) {
+    const double heightOfA = double(a.width()) * b.height() / b.width();
+    const double widthOfA = double(a.height()) * b.width() / b.height();
+    return std::abs(heightOfA - a.height()) <= 1.0 || std::abs(widthOfA - a.width()) <= 1.0;
+}
+
+} // namespace
+
+void checkPictures(const std::string& folder, const content::AlbumModel& album,
+                   std::vector<Finding>& findings) {
+    const KindResult thumbnailResult = checkKind(folder, album, thumbnails, findings);
+    const KindResult photoResult = checkKind(folder, album, photos, findings);
+    GroupFindings group(findings, "Thumbnails against photos");
+    for (const auto& [number, thumbnail] : thumbnailResult.decoded) {
+        const auto photo = photoResult.decoded.find(number);
+        if (photo == photoResult.decoded.end() || thumbnail.isEmpty() || photo->second.isEmpty())
+            continue;
+        if (sameProportions(thumbnail, photo->second))
+            continue;
+        group.warning("Photo " + std::to_string(number),
+                      "Its thumbnail (" + sizeText(thumbnail) + ", " + proportions(thumbnail) +
+                          ") and its photo (" + sizeText(photo->second) + ", " +
+                          proportions(photo->second) +
+                          ") have different proportions: the thumbnail may show another crop "
+                          "of the photo, or another picture.");
+    }
+}
+
+} // namespace check
