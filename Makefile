@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitized fuzz bench clean
+.PHONY: all deps build run test test-sanitized fuzz bench package screenshots clean
 
 all: build
 
@@ -57,6 +57,19 @@ BENCH_DIR ?= build-bench
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVETRINA_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target bench_run
+
+# The .deb and the .tar.gz of the installed program, made in $(BUILD_DIR). dpkg-shlibdeps works
+# out the .deb's library dependencies; it must be there when the build is configured.
+package:
+	@tools/install-deps.sh dpkg-dev
+	$(MAKE) build
+	cd $(BUILD_DIR) && cpack
+
+# The README's screenshots, taken from the staged program and its demo content under a virtual
+# display.
+screenshots: build
+	@tools/install-deps.sh imagemagick
+	tools/make_screenshots.sh $(BUILD_DIR)/stage/vetrina docs/screenshots
 
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(ASAN_DIR) $(FUZZ_DIR)

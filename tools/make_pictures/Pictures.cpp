@@ -337,11 +337,12 @@ QImage drawButton(Symbol symbol) {
     return image;
 }
 
-QImage drawProgramIcon() {
-    QImage image(iconSize, iconSize, QImage::Format_ARGB32_Premultiplied);
+QImage drawProgramIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(double(size) / iconSize, double(size) / iconSize);
     drawDisc(p);
     drawFrontCamera(p);
     p.end();

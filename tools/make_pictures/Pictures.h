@@ -8,5 +8,6 @@ enum class Symbol { Grapes, Camera, Envelope, Exit, Notes, NotesOff, ArrowBack, 
 // A 52 x 52 button picture: the symbol on a rounded yellow tile over a magenta key ground.
 QImage drawButton(Symbol symbol);
 
-// The 48 x 48 program icon on a transparent ground: a compact disc behind a camera.
-QImage drawProgramIcon();
+// The program icon on a transparent ground: a compact disc behind a camera. Drawn on a 48 x 48
+// grid and scaled to size x size, so every size of the icon theme comes from the same drawing.
+QImage drawProgramIcon(int size = 48);

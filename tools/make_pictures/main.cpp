@@ -1,4 +1,5 @@
-// Draws the button pictures and the program icon into the folder named on the command line.
+// Draws the button pictures and the program icon into the folder named on the command line, or,
+// with --icon-theme, the program icon in the sizes of a desktop icon theme.
 
 #include "IndexedImage.h"
 #include "Pictures.h"
@@ -26,6 +27,9 @@ constexpr Button buttons[] = {
 // crept into a drawing that the fixed palette cannot show.
 constexpr int tolerableError = 6;
 
+// The sizes that desktop menus and launchers ask the icon theme for.
+constexpr int themeSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
 bool save(const QImage& image, const QDir& folder, const char* fileName) {
     const QString path = folder.filePath(QString::fromLatin1(fileName));
     QImageWriter writer(path, "png");
@@ -37,14 +41,35 @@ bool save(const QImage& image, const QDir& folder, const char* fileName) {
     return true;
 }
 
+// Writes <folder>/<size>x<size>/apps/<name>.png for each theme size.
+bool saveIconTheme(const QDir& folder, const QString& name) {
+    for (const int size : themeSizes) {
+        const QString apps = QStringLiteral("%1x%1/apps").arg(size);
+        if (!folder.mkpath(apps)) {
+            std::fprintf(stderr, "make_pictures: cannot create %s\n",
+                         qPrintable(folder.filePath(apps)));
+            return false;
+        }
+        const QByteArray fileName = QStringLiteral("%1/%2.png").arg(apps, name).toLatin1();
+        if (!save(drawProgramIcon(size), folder, fileName.constData()))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     // Runs headless during the build.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--icon-theme") == 0)
+        return saveIconTheme(QDir(QString::fromLocal8Bit(argv[2])), QString::fromLocal8Bit(argv[3]))
+                   ? 0
+                   : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_pictures <output folder>\n");
+        std::fprintf(stderr, "usage: make_pictures <output folder>\n"
+                             "       make_pictures --icon-theme <theme folder> <icon name>\n");
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
