@@ -23,9 +23,20 @@ constexpr long decoderMemoryLimit = 512L * 1024 * 1024;
 
 constexpr std::size_t markerSearchLength = 100;
 
-// Encoders write about ten scans; each scan of a progressive file is a pass over the whole
-// picture, so a crafted file of thousands would hold one load for many seconds.
-constexpr int scanLimit = 100;
+// Encoders write about ten scans, and each scan of a progressive file is a pass over the whole
+// picture: a crafted file of thousands would hold one load for many seconds. A file may have as
+// many scans as keep its passes within this many pixels, at least as many as any encoder
+// writes and never more than the most that a small picture could sensibly have.
+constexpr std::int64_t scanPixelBudget = 256'000'000;
+constexpr int fewestScansAllowed = 16;
+constexpr int mostScansAllowed = 100;
+
+int scanLimit(const jpeg_decompress_struct& info) {
+    const std::int64_t pixels =
+        std::max<std::int64_t>(1, std::int64_t(info.image_width) * info.image_height);
+    return int(
+        std::clamp<std::int64_t>(scanPixelBudget / pixels, fewestScansAllowed, mostScansAllowed));
+}
 
 // The colour of rows a damaged file never reached: what libjpeg makes of missing data.
 constexpr QRgb missingRowColour = 0xFF808080;
@@ -58,9 +69,10 @@ void countWarning(j_common_ptr info, int level) {
 
 void printNothing(j_common_ptr) {}
 
-// Called by libjpeg as it reads: a file with more scans than any encoder writes is refused.
+// Called by libjpeg as it reads: a file with more scans than its size allows is refused.
 void limitScans(j_common_ptr info) {
-    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > scanLimit)
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > scanLimit(*decompress))
         jumpBack(info);
 }
 

@@ -8,8 +8,9 @@
 enum class JpegLoadResult {
     Loaded,     // the whole file decoded cleanly
     Damaged,    // the file is damaged; the picture holds what decoded, rows not reached are grey
-    NotDecoded, // nothing decoded (no start marker in the first 100 bytes, an unreadable header
-                // or a picture too large even at an eighth); the picture is left as it was
+    NotDecoded, // nothing decoded (no start marker in the first 100 bytes, an unreadable header,
+                // a picture too large even at an eighth, or more progressive scans than its
+                // size allows); the picture is left as it was
 };
 
 // Above this many pixels a picture is decoded at the largest eighth of its size that fits.

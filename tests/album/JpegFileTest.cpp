@@ -330,29 +330,41 @@ std::string withScans(const std::string& jpeg, int scans) {
 
 struct ScanCase {
     const char* name;
-    int scans;
+    int side;  // of a square picture of noise
+    int scans; // 0: as encoded, ten
     JpegLoadResult result;
 };
 
 class JpegScanTest : public JpegFolder, public testing::WithParamInterface<ScanCase> {};
 
 // A repeated scan decodes again, a warning of a damaged file; past what any encoder writes the
-// file is refused before its passes can hold the load.
+// file is refused before its passes can hold the load: a small picture may have up to 100
+// scans, a large one as many as keep its passes within 256 megapixels, never fewer than 16.
 TEST_P(JpegScanTest, ScansBeyondAnyEncodersAreRefused) {
-    const std::string progressive = encodeJpeg(noise(256, 256), {JCS_YCbCr, true});
+    const int side = GetParam().side;
+    // Flat grey: quick to encode at any size, and its passes cost what any picture's cost.
+    const RawPicture grey{side, side, 3,
+                          std::vector<unsigned char>(std::size_t(side) * side * 3, 128)};
+    const std::string progressive = encodeJpeg(grey, {JCS_YCbCr, true});
     QImage picture = previous();
     EXPECT_EQ(loadJpegFile(write("scans.jpg", withScans(progressive, GetParam().scans)), picture),
               GetParam().result);
     EXPECT_EQ(picture.size(),
-              GetParam().result == JpegLoadResult::NotDecoded ? QSize(3, 2) : QSize(256, 256));
+              GetParam().result == JpegLoadResult::NotDecoded ? QSize(3, 2) : QSize(side, side));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scans, JpegScanTest,
                          testing::ValuesIn(std::vector<ScanCase>{
-                             {"asEncoded", 0, JpegLoadResult::Loaded},
-                             {"oneHundred", 100, JpegLoadResult::Damaged},
-                             {"oneHundredAndOne", 101, JpegLoadResult::NotDecoded},
-                             {"fiveThousand", 5000, JpegLoadResult::NotDecoded},
+                             {"smallAsEncoded", 256, 0, JpegLoadResult::Loaded},
+                             {"smallOneHundred", 256, 100, JpegLoadResult::Damaged},
+                             {"smallOneHundredAndOne", 256, 101, JpegLoadResult::NotDecoded},
+                             {"smallFiveThousand", 256, 5000, JpegLoadResult::NotDecoded},
+                             // 2048 x 2048: 61 scans within the budget.
+                             {"largeSixtyOne", 2048, 61, JpegLoadResult::Damaged},
+                             {"largeSixtyTwo", 2048, 62, JpegLoadResult::NotDecoded},
+                             // 4096 x 4096 would get 15: the floor of 16 holds.
+                             {"hugeSixteen", 4096, 16, JpegLoadResult::Damaged},
+                             {"hugeSeventeen", 4096, 17, JpegLoadResult::NotDecoded},
                          }),
                          [](const auto& info) { return std::string(info.param.name); });
 
