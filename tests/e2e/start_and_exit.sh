@@ -8,7 +8,8 @@ unset QT_QPA_PLATFORM
 cd /  # the program must not depend on the current folder
 "$program" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+# Only while it runs: the id of an ended process may already name another one.
+trap 'if jobs -pr | grep -qx "$pid"; then kill "$pid"; fi' EXIT
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
 geometry=$(xdotool getwindowgeometry --shell "$window")
@@ -24,7 +25,7 @@ xdotool mousemove $((X + 328)) $((Y + 496))
 sleep 0.3
 xdotool click 1
 for _ in $(seq 50); do
-  if ! kill -0 "$pid" 2>/dev/null; then
+  if ! jobs -pr | grep -qx "$pid"; then
     wait "$pid"
     status=$?
     echo "program ended with $status"
