@@ -44,9 +44,9 @@ MediaPlayer::~MediaPlayer() {
 
 void MediaPlayer::Open() {
     close();
-    auto sound = std::make_shared<SoundFile>(SoundFile::open(FileName));
-    const std::int64_t frames = std::max(sound->announcedFrames(), sound->frames());
-    if (frames > INT_MAX / (sound->channels() * std::int64_t(sizeof(std::int16_t)))) {
+    SoundFile sound = SoundFile::open(FileName);
+    const std::int64_t frames = std::max(sound.announcedFrames(), sound.frames());
+    if (frames > INT_MAX / (sound.channels() * std::int64_t(sizeof(std::int16_t)))) {
         throw EMCIDeviceError::cannotOpen(FileName, kNoMemory);
     }
     std::shared_ptr<AudioDevice> device = AudioDevice::acquire();
@@ -77,19 +77,20 @@ void MediaPlayer::Open() {
     asked_ = PlayerMode::Stopped;
     // A long music takes a while to decode; the program goes on meanwhile.
     device_->loadStarted();
-    loading_ = std::async(std::launch::async, [this, sound, device = device_] {
-        try {
-            sound->finish();
-        } catch (...) {
-            // Out of memory on the way: what was decoded is played.
-        }
-        const std::size_t bytes = sound->samples().size() * sizeof(std::int16_t);
-        alBufferData(buffer_, sound->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
-                     sound->samples().data(), static_cast<ALsizei>(bytes), sound->sampleRate());
-        // A sound the output refuses stays silent, like a play that fails.
-        finishLoading(alGetError() == AL_NO_ERROR ? sound->frames() : 0);
-        device->loadFinished();
-    });
+    loading_ = std::async(
+        std::launch::async, [this, sound = std::move(sound), device = device_]() mutable {
+            try {
+                sound.finish();
+            } catch (...) {
+                // Out of memory on the way: what was decoded is played.
+            }
+            const std::size_t bytes = sound.samples().size() * sizeof(std::int16_t);
+            alBufferData(buffer_, sound.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                         sound.samples().data(), static_cast<ALsizei>(bytes), sound.sampleRate());
+            // A sound the output refuses stays silent, like a play that fails.
+            finishLoading(alGetError() == AL_NO_ERROR ? sound.frames() : 0);
+            device->loadFinished();
+        });
 }
 
 void MediaPlayer::finishLoading(std::int64_t frames) {

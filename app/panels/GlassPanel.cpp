@@ -88,7 +88,7 @@ bool GlassPanel::eventFilter(QObject* watched, QEvent* event) {
 void GlassPanel::makeGlass() {
     QWidget* window = parentWidget();
     const QRect areaInWindow = geometry();
-    // The memory of the last glass is kept: writing new memory costs more than the painting.
+    // While the panel is shown its memory is reused: writing new memory costs more than painting.
     if (glass_.size() != size())
         glass_ = QImage(size(), QImage::Format_RGB32);
     glass_.fill(window->palette().color(window->backgroundRole()));
