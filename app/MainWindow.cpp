@@ -2,6 +2,7 @@
 
 #include "app/BitmapFile.h"
 #include "app/ExceptionDisplay.h"
+#include "app/Fonts.h"
 #include "app/ImageControl.h"
 #include "app/MainWindowDesign.h"
 #include "content/ContentFolder.h"
@@ -39,8 +40,6 @@ TFrmMain::TFrmMain(std::string programFolder)
     backgroundPicture_ =
         std::async(std::launch::async, &loadBitmapFile, contentFile(content::kBackgroundPicture));
     buildMainButtons();
-    buildPanels();
-    buildAlbumViews();
 
     Timer.setInterval(100);
     connect(&Timer, &QTimer::timeout, this, [this] { runGuarded([this] { TimerTimer(); }); });
@@ -48,6 +47,25 @@ TFrmMain::TFrmMain(std::string programFolder)
 }
 
 TFrmMain::~TFrmMain() = default;
+
+void TFrmMain::buildHiddenControls() {
+    if (hiddenControlsBuilt_)
+        return;
+    hiddenControlsBuilt_ = true;
+    // The panels' labels are the first text the program shows: the font search waits for them.
+    ensureTahoma();
+    buildPanels();
+    buildAlbumViews();
+}
+
+void TFrmMain::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // Nothing hidden holds up the first frame: the panels are built once it is out.
+    if (!hiddenControlsBuilt_ && !hiddenControlsQueued_) {
+        hiddenControlsQueued_ = true;
+        QTimer::singleShot(0, this, [this] { runGuarded([this] { buildHiddenControls(); }); });
+    }
+}
 
 void TFrmMain::buildMainButtons() {
     for (const auto& design : MainWindowDesign::mainButtons) {

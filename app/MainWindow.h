@@ -23,7 +23,8 @@ class TFrmMain : public QWidget {
     Q_OBJECT
 
 public:
-    // Builds the window and every control from the design; reads content from programFolder.
+    // Builds the window and what its first frame shows from the design; reads content from
+    // programFolder. The panels follow: see buildHiddenControls.
     explicit TFrmMain(std::string programFolder);
     ~TFrmMain() override;
 
@@ -33,6 +34,11 @@ public:
     void FormShow();
     // Runs the showing step, centres the window on the primary screen the first time, shows it.
     void showAtStart();
+
+    // Builds the panels and the album views, hidden until their buttons open them. The window
+    // builds them as soon as its first frame is painted, and whatever needs them earlier builds
+    // them first; later calls do nothing.
+    void buildHiddenControls();
 
     const content::AlbumModel& album() const { return Album; }
 
@@ -91,6 +97,7 @@ public:
     void ShowZoomPhoto();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -108,6 +115,8 @@ private:
     // The background picture, read beside the building of the window; FormShow takes it.
     std::future<QImage> backgroundPicture_;
     bool positioned_ = false;
+    bool hiddenControlsBuilt_ = false;
+    bool hiddenControlsQueued_ = false;
     content::AlbumModel Album;
 };
 

@@ -1,6 +1,5 @@
 #include "app/ApplicationTitle.h"
 #include "app/ExceptionDisplay.h"
-#include "app/Fonts.h"
 #include "app/HintStyle.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
@@ -35,7 +34,6 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationDisplayName(title);
     QApplication::setStyle(new HintStyle);
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(MainWindowDesign::programIcon)));
-    ensureTahoma();
 
     TFrmMain FrmMain(content::programFolder());
     runGuarded([&] { FrmMain.FormCreate(); });

@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     ratioRow("repaint, zoom view", "repaint/zoom", "baseline/24mp", 1, 0.05);
     ratioRow("repaint, album panel", "repaint/album", "baseline/24mp", 1, 0.05);
     ratioRow("glass", "glass/panel", "glass/copy", 1, 3);
-    ratioRow("start-up", "startup/program", "startup/minimal", 1, 1.5, Wall);
+    pairedRow("start-up", "startup", "minimal window", 1.5, Wall);
     const double memoryRatio = double(memory.afterSecondPass) / double(memory.afterFirstPass);
     rows.push_back({"memory",
                     "after pass 2: " + fixed(memory.afterSecondPass / 1048576.0, 1) + " MB",
@@ -154,8 +154,8 @@ int main(int argc, char** argv) {
         << "Written by `make bench`; each run replaces this file. Times are medians of three "
            "repetitions, of the timing thread's processor time or of the wall clock as each "
            "figure says; every ratio is against a baseline measured in the same "
-           "run; the load, page fill and zoom figures time the figure and its baseline by "
-           "turns. A baseline decode is libjpeg-turbo's plain loop into an RGB buffer kept from "
+           "run; the load, page fill, zoom and start-up figures time the figure and its "
+           "baseline by turns. A baseline decode is libjpeg-turbo's plain loop into an RGB buffer kept from "
            "run to run.\n\n"
         << "| figure | measured | baseline | ratio | target | holds |\n"
         << "|---|---|---|---|---|---|\n";

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <algorithm>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -41,7 +42,8 @@ public:
         frm_ = std::make_unique<TFrmMain>(folder);
         runGuarded([&] { frm_->FormCreate(); });
         frm_->showAtStart();
-        if (!QTest::qWaitForWindowExposed(frm_.get()))
+        if (!QTest::qWaitForWindowExposed(frm_.get()) ||
+            !QTest::qWaitFor([this] { return frm_->CntAlbum != nullptr; }))
             throw std::runtime_error("the window was never shown");
     }
     ~Window() { ExceptionDisplay::setPresenter({}); }
@@ -250,9 +252,32 @@ double timeToFirstFrame(const std::vector<std::string>& command) {
     return std::stod(out) / 1e9 - start;
 }
 
-void startUp(benchmark::State& state, std::vector<std::string> command) {
-    for (auto _ : state)
-        state.SetIterationTime(timeToFirstFrame(command));
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The program and the minimal window start by turns, so that a change in what else the machine
+// runs falls on both alike. A start now and then takes twice as long for reasons of the machine's
+// own: each iteration takes the median of several starts, and the counter "baseline_ms" holds the
+// minimal window's.
+void startUp(benchmark::State& state, const std::vector<std::string>& program,
+             const std::vector<std::string>& minimal) {
+    constexpr int startsPerIteration = 9;
+    double baselineSeconds = 0;
+    for (auto _ : state) {
+        std::vector<double> programTimes;
+        std::vector<double> minimalTimes;
+        for (int start = 0; start < startsPerIteration; ++start) {
+            minimalTimes.push_back(timeToFirstFrame(minimal));
+            programTimes.push_back(timeToFirstFrame(program));
+        }
+        baselineSeconds += median(minimalTimes);
+        state.SetIterationTime(median(programTimes));
+    }
+    state.counters["baseline_ms"] =
+        benchmark::Counter(baselineSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 
 // Wall-clock medians, or the benchmark's own timing where it times itself.
@@ -302,12 +327,10 @@ void registerTimedFigures() {
     common(benchmark::RegisterBenchmark("glass/panel", glassPanel), 50);
     common(benchmark::RegisterBenchmark("glass/copy", pixelCopy), 50);
     const std::string stage = VETRINA_STAGE_DIR "/";
-    common(benchmark::RegisterBenchmark("startup/minimal", startUp,
+    common(benchmark::RegisterBenchmark("startup", startUp,
+                                        std::vector<std::string>{VETRINA_STARTUP_PROGRAM, stage},
                                         std::vector<std::string>{VETRINA_STARTUP_MINIMAL}),
-           3, true);
-    common(benchmark::RegisterBenchmark("startup/program", startUp,
-                                        std::vector<std::string>{VETRINA_STARTUP_PROGRAM, stage}),
-           3, true);
+           1, true);
 }
 
 Memory memoryOverTwoPasses(const std::string& folder) {

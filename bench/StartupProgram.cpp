@@ -1,7 +1,6 @@
 // The program's own start, over the content folder given as the argument, up to its first frame.
 #include "app/ApplicationTitle.h"
 #include "app/ExceptionDisplay.h"
-#include "app/Fonts.h"
 #include "app/HintStyle.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
@@ -21,7 +20,6 @@ int main(int argc, char* argv[]) {
         applicationTitle(QCoreApplication::applicationFilePath()));
     QApplication::setStyle(new HintStyle);
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(MainWindowDesign::programIcon)));
-    ensureTahoma();
 
     TFrmMain FrmMain(argv[1]);
     FirstFrame probe(&FrmMain);

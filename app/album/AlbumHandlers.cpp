@@ -114,6 +114,7 @@ ImageView* TFrmMain::slotView(int slot) const {
 }
 
 void TFrmMain::LoadAlbumPage(int page) {
+    buildHiddenControls();
     std::optional<content::FileOpenError> firstOpenError;
     {
         const WaitCursor hourglass;
@@ -159,6 +160,7 @@ void TFrmMain::LoadAlbumPage(int page) {
 }
 
 void TFrmMain::ShowZoomPhoto() {
+    buildHiddenControls();
     playCue(MplClick);
     const std::string path =
         content::numberedPicturePath(programFolder_, content::kPhotoPrefix, Album.CurrentPhoto);

@@ -122,18 +122,21 @@ void TFrmMain::centreOverBackground(QWidget* panel) {
 }
 
 void TFrmMain::ImgCompanyClick() {
+    buildHiddenControls();
     playCue(MplClick);
     centreOverBackground(CntCompany);
     CntCompany->show();
 }
 
 void TFrmMain::ImgInfoClick() {
+    buildHiddenControls();
     playCue(MplClick);
     centreOverBackground(CntInfo);
     CntInfo->show();
 }
 
 void TFrmMain::ImgAlbumClick() {
+    buildHiddenControls();
     playCue(MplClick);
     centreOverBackground(CntAlbum);
     CntAlbum->show();

@@ -28,6 +28,8 @@ protected:
         runGuarded([&] { window->FormCreate(); });
         window->showAtStart();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // The panels come once the first frame is out.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->CntAlbum != nullptr; }));
         return *window;
     }
 

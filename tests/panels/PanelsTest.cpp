@@ -2,6 +2,7 @@
 #include "app/panels/GlassPanel.h"
 #include "tests/app/WindowTest.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -172,6 +173,30 @@ TEST_F(PanelsTest, PanelsStackAlbumZoomCompanyInfo) {
         if (qobject_cast<GlassPanel*>(child))
             order.push_back(child->objectName());
     EXPECT_EQ(order, (std::vector<QString>{"CntAlbum", "CntZoom", "CntCompany", "CntInfo"}));
+}
+
+// The panels are built once the first frame is out; a click that comes before still opens one.
+class EarlyClickTest : public WindowTest {};
+
+TEST_F(EarlyClickTest, AMainButtonClickedBeforeThePanelsAreBuiltOpensItsPanel) {
+    content.writeStartFiles();
+    for (const auto& [button, name] : {std::pair{"ImgCompany", "CntCompany"},
+                                       std::pair{"ImgInfo", "CntInfo"},
+                                       std::pair{"ImgAlbum", "CntAlbum"}}) {
+        SCOPED_TRACE(name);
+        window = std::make_unique<TFrmMain>(content.programFolder());
+        runGuarded([&] { window->FormCreate(); });
+        window->showAtStart();
+        ASSERT_EQ(window->findChild<GlassPanel*>(name), nullptr);
+        click(button);
+        const auto* panel = window->findChild<GlassPanel*>(name);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isVisibleTo(window.get()));
+        EXPECT_TRUE(display.boxes.empty());
+        // The build that the first frame asks for finds everything in place and adds nothing.
+        QApplication::processEvents();
+        EXPECT_EQ(window->findChildren<GlassPanel*>().size(), 4);
+    }
 }
 
 TEST_F(PanelsTest, EveryTextFitsTheLinesItsLabelHasRoomFor) {
