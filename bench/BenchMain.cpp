@@ -151,12 +151,12 @@ int main(int argc, char** argv) {
 
     std::ostringstream out;
     out << "# Benchmark results\n\n"
-        << "Written by `make bench`; each run replaces this file. Times are medians of three "
+        << "Written by `make bench`; each run replaces this file. Times are medians of five "
            "repetitions, of the timing thread's processor time or of the wall clock as each "
-           "figure says; every ratio is against a baseline measured in the same "
-           "run; the load, page fill, zoom and start-up figures time the figure and its "
-           "baseline by turns. A baseline decode is libjpeg-turbo's plain loop into an RGB buffer kept from "
-           "run to run.\n\n"
+           "figure says; every ratio is against a baseline measured in the same run, and all "
+           "but the repaint and glass figures time the figure and its baseline by turns. A start-up "
+           "time is the median of nine starts. A baseline decode is libjpeg-turbo's plain "
+           "loop into an RGB buffer kept from run to run.\n\n"
         << "| figure | measured | baseline | ratio | target | holds |\n"
         << "|---|---|---|---|---|---|\n";
     for (const Row& row : rows) {

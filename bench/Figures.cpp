@@ -117,6 +117,9 @@ void programLoad(benchmark::State& state, const PhotoKind* kind) {
     std::vector<std::uint8_t> rgb;
     ImageView view;
     view.resize(641, 481);
+    // Both keep their memory from run to run; the first run, which asks for it, is not timed.
+    view.loadJpeg(path);
+    decodeBaseline(jpeg, rgb);
     paired(
         state,
         [&] {
@@ -196,7 +199,8 @@ void glassPanel(benchmark::State& state) {
     window.failed(state);
 }
 
-// The glass yardstick: copying as many pixels as the album panel holds.
+// The glass yardstick: copying as many pixels as the album panel holds. Timed on its own, with
+// its pixels warm in the cache, it is the strictest measure.
 void pixelCopy(benchmark::State& state) {
     Window window(inputs::contentFolder("small", inputs::kThumbnail));
     const QSize size = window->CntAlbum->size();
@@ -289,7 +293,7 @@ benchmark::internal::Benchmark* common(benchmark::internal::Benchmark* b, int it
         b->UseRealTime();
     return b->Unit(benchmark::kMillisecond)
         ->Iterations(iterations)
-        ->Repetitions(3)
+        ->Repetitions(5)
         ->ReportAggregatesOnly(true);
 }
 
