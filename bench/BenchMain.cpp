@@ -154,9 +154,9 @@ int main(int argc, char** argv) {
         << "Written by `make bench`; each run replaces this file. Times are medians of five "
            "repetitions, of the timing thread's processor time or of the wall clock as each "
            "figure says; every ratio is against a baseline measured in the same run, and all "
-           "but the repaint and glass figures time the figure and its baseline by turns. A start-up "
-           "time is the median of nine starts. A baseline decode is libjpeg-turbo's plain "
-           "loop into an RGB buffer kept from run to run.\n\n"
+           "but the repaint and glass figures time the figure and its baseline by turns. A "
+           "start-up time is the median of nine starts. A baseline decode is libjpeg-turbo's "
+           "plain loop into an RGB buffer kept from run to run.\n\n"
         << "| figure | measured | baseline | ratio | target | holds |\n"
         << "|---|---|---|---|---|---|\n";
     for (const Row& row : rows) {

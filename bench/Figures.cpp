@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <ctime>
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <algorithm>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>

@@ -180,9 +180,9 @@ class EarlyClickTest : public WindowTest {};
 
 TEST_F(EarlyClickTest, AMainButtonClickedBeforeThePanelsAreBuiltOpensItsPanel) {
     content.writeStartFiles();
-    for (const auto& [button, name] : {std::pair{"ImgCompany", "CntCompany"},
-                                       std::pair{"ImgInfo", "CntInfo"},
-                                       std::pair{"ImgAlbum", "CntAlbum"}}) {
+    for (const auto& [button, name] :
+         {std::pair{"ImgCompany", "CntCompany"}, std::pair{"ImgInfo", "CntInfo"},
+          std::pair{"ImgAlbum", "CntAlbum"}}) {
         SCOPED_TRACE(name);
         window = std::make_unique<TFrmMain>(content.programFolder());
         runGuarded([&] { window->FormCreate(); });
