@@ -60,11 +60,14 @@ void TFrmMain::buildHiddenControls() {
 
 void TFrmMain::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    if (firstFrameSeen_)
+        return;
+    firstFrameSeen_ = true;
     // Nothing hidden holds up the first frame: the panels are built once it is out.
-    if (!hiddenControlsBuilt_ && !hiddenControlsQueued_) {
-        hiddenControlsQueued_ = true;
-        QTimer::singleShot(0, this, [this] { runGuarded([this] { buildHiddenControls(); }); });
-    }
+    QTimer::singleShot(0, this, [this] {
+        emit firstFramePainted();
+        runGuarded([this] { buildHiddenControls(); });
+    });
 }
 
 void TFrmMain::buildMainButtons() {
@@ -89,6 +92,12 @@ std::string TFrmMain::contentFile(std::string_view relativePath) const {
 
 void TFrmMain::openPlayer(sound::MediaPlayer& player, std::string_view relativePath) {
     player.FileName = contentFile(relativePath);
+    // The output may turn a sound down only once it opens, after the window shows: reported
+    // then, as an opening that failed.
+    player.OnOutputFailure = [this](const sound::EMCIDeviceError& error) {
+        QMetaObject::invokeMethod(
+            this, [error] { ExceptionDisplay::show(error); }, Qt::QueuedConnection);
+    };
     player.Open();
 }
 

@@ -42,6 +42,11 @@ public:
 
     const content::AlbumModel& album() const { return Album; }
 
+signals:
+    // The window's first frame is out; what it does not show may follow now.
+    void firstFramePainted();
+
+public:
     // Main window controls, in stacking order.
     ImageControl* ImgBackground = nullptr;
     ImageControl* ImgCompany = nullptr;
@@ -115,8 +120,8 @@ private:
     // The background picture, read beside the building of the window; FormShow takes it.
     std::future<QImage> backgroundPicture_;
     bool positioned_ = false;
+    bool firstFrameSeen_ = false;
     bool hiddenControlsBuilt_ = false;
-    bool hiddenControlsQueued_ = false;
     content::AlbumModel Album;
 };
 

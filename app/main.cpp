@@ -28,18 +28,21 @@ int main(int argc, char* argv[]) {
     // The program reads no command line: the toolkit sees the program's name alone.
     int toolkitArgc = argc > 0 ? 1 : 0;
     QApplication application(toolkitArgc, argv);
-    // Finding the sound output takes a while: it goes on beside the building of the window.
-    auto soundOutput = sound::AudioDevice::acquireInBackground();
+    // Finding the sound output takes a while and would hold up the first frame: the players
+    // opened at creation reach it once the window has painted.
+    sound::AudioDevice::OpeningHold soundOpening;
     const QString title = applicationTitle(QCoreApplication::applicationFilePath());
     QGuiApplication::setApplicationDisplayName(title);
     QApplication::setStyle(new HintStyle);
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(MainWindowDesign::programIcon)));
 
     TFrmMain FrmMain(content::programFolder());
+    QObject::connect(&FrmMain, &TFrmMain::firstFramePainted,
+                     [&soundOpening] { soundOpening.release(); });
     runGuarded([&] { FrmMain.FormCreate(); });
-    // From here the players hold the output, if any opened.
-    soundOutput.get();
     FrmMain.showAtStart();
     application.exec();
+    // The players close with the window and wait for their sounds, which wait for the output.
+    soundOpening.release();
     return 0;
 }

@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
         return 2;
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
-    auto soundOutput = sound::AudioDevice::acquireInBackground();
+    sound::AudioDevice::OpeningHold soundOpening;
     QGuiApplication::setApplicationDisplayName(
         applicationTitle(QCoreApplication::applicationFilePath()));
     QApplication::setStyle(new HintStyle);
@@ -23,8 +23,11 @@ int main(int argc, char* argv[]) {
 
     TFrmMain FrmMain(argv[1]);
     FirstFrame probe(&FrmMain);
+    QObject::connect(&FrmMain, &TFrmMain::firstFramePainted,
+                     [&soundOpening] { soundOpening.release(); });
     runGuarded([&] { FrmMain.FormCreate(); });
-    soundOutput.get();
     FrmMain.showAtStart();
-    return application.exec();
+    application.exec();
+    soundOpening.release();
+    return 0;
 }

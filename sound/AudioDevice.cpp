@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 
@@ -22,6 +23,12 @@ struct Shared {
     std::weak_ptr<AudioDevice> device;
     AudioDevice::Output output = AudioDevice::Output::Default;
     bool exitHookSet = false;
+    int holds = 0;
+    std::condition_variable released;
+
+    std::mutex loadsMutex;
+    std::condition_variable loadsDone;
+    int loadsInFlight = 0;
 };
 
 // Never destroyed: players destroyed during static destruction still reach it.
@@ -53,29 +60,6 @@ const LoopbackCalls* loopbackCalls() {
 void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 #endif
 
-// The program writes nothing to the terminal. OpenAL reads its log level once, at its first
-// call; ALSA, which OpenAL loads to look for a sound card, reports a missing card through its
-// own error handler. A log level set by the user keeps both talking.
-void quietLibraries() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (std::getenv("ALSOFT_LOGLEVEL") != nullptr) {
-            return;
-        }
-        setenv("ALSOFT_LOGLEVEL", "0", 0);
-#ifdef __linux__
-        // Left loaded on purpose: OpenAL shares this copy, and the handler must stay in place.
-        if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
-            using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-            using SetHandler = int (*)(Handler);
-            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
-                set(&ignoreAlsaMessage);
-            }
-        }
-#endif
-    });
-}
-
 } // namespace
 
 struct AudioDevice::Handles {
@@ -95,6 +79,29 @@ AudioDevice::~AudioDevice() {
     alcCloseDevice(handles_->device);
 }
 
+// The program writes nothing to the terminal. OpenAL reads its log level once, at its first
+// call; ALSA, which OpenAL loads to look for a sound card, reports a missing card through its
+// own error handler. A log level set by the user keeps both talking.
+void AudioDevice::quietLibraries() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (std::getenv("ALSOFT_LOGLEVEL") != nullptr) {
+            return;
+        }
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifdef __linux__
+        // Left loaded on purpose: OpenAL shares this copy, and the handler must stay in place.
+        if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+            using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+            using SetHandler = int (*)(Handler);
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+                set(&ignoreAlsaMessage);
+            }
+        }
+#endif
+    });
+}
+
 void AudioDevice::setOutput(Output output) {
     Shared& state = shared();
     const std::lock_guard lock(state.mutex);
@@ -103,7 +110,8 @@ void AudioDevice::setOutput(Output output) {
 
 std::shared_ptr<AudioDevice> AudioDevice::acquire() {
     Shared& state = shared();
-    const std::lock_guard lock(state.mutex);
+    std::unique_lock lock(state.mutex);
+    state.released.wait(lock, [&] { return state.holds == 0; });
     if (std::shared_ptr<AudioDevice> device = state.device.lock()) {
         return device;
     }
@@ -117,38 +125,62 @@ std::shared_ptr<AudioDevice> AudioDevice::acquire() {
     return device;
 }
 
-std::future<std::shared_ptr<AudioDevice>> AudioDevice::acquireInBackground() {
-    // Set here, before any other thread can read the environment.
+bool AudioDevice::isOpen() {
+    Shared& state = shared();
+    const std::lock_guard lock(state.mutex);
+    return !state.device.expired();
+}
+
+AudioDevice::OpeningHold::OpeningHold() {
+    // The environment is set now, before the program starts threads of its own.
     quietLibraries();
-    return std::async(std::launch::async, &AudioDevice::acquire);
+    Shared& state = shared();
+    const std::lock_guard lock(state.mutex);
+    ++state.holds;
+}
+
+void AudioDevice::OpeningHold::release() {
+    if (!held_) {
+        return;
+    }
+    held_ = false;
+    Shared& state = shared();
+    {
+        const std::lock_guard lock(state.mutex);
+        --state.holds;
+    }
+    state.released.notify_all();
 }
 
 void AudioDevice::loadStarted() {
-    const std::lock_guard lock(loadsMutex_);
-    ++loadsInFlight_;
+    Shared& state = shared();
+    const std::lock_guard lock(state.loadsMutex);
+    ++state.loadsInFlight;
 }
 
 void AudioDevice::loadFinished() {
+    Shared& state = shared();
     {
-        const std::lock_guard lock(loadsMutex_);
-        --loadsInFlight_;
+        const std::lock_guard lock(state.loadsMutex);
+        --state.loadsInFlight;
     }
-    loadsDone_.notify_all();
+    state.loadsDone.notify_all();
 }
 
 std::vector<float> AudioDevice::render(std::chrono::milliseconds duration) {
+    Shared& state = shared();
+    {
+        // A player reaches the device on its loading thread: the device may open meanwhile.
+        std::unique_lock lock(state.loadsMutex);
+        state.loadsDone.wait(lock, [&] { return state.loadsInFlight == 0; });
+    }
     std::shared_ptr<AudioDevice> device;
     {
-        Shared& state = shared();
         const std::lock_guard lock(state.mutex);
         device = state.device.lock();
     }
     if (device == nullptr || device->output_ != Output::ManualLoopback || duration.count() <= 0) {
         return {};
-    }
-    {
-        std::unique_lock lock(device->loadsMutex_);
-        device->loadsDone_.wait(lock, [&] { return device->loadsInFlight_ == 0; });
     }
     return device->mix(static_cast<int>(duration.count() * kLoopbackRate / 1000));
 }

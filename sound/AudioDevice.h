@@ -2,10 +2,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <future>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -29,21 +26,44 @@ public:
     static void setOutput(Output output);
 
     // The shared device, opened on first use and closed when the last holder lets it go;
-    // null when no output at all can be opened.
+    // null when no output at all can be opened. Waits while the opening is held.
     static std::shared_ptr<AudioDevice> acquire();
 
-    // Starts opening the shared device on a thread of its own, since finding a sound output
-    // takes a while; the future holds the device until the caller lets it go.
-    static std::future<std::shared_ptr<AudioDevice>> acquireInBackground();
+    // True while the shared device is open.
+    static bool isOpen();
+
+    // While a hold lives and is not released, the shared device does not open: players opened
+    // meanwhile check their file at once and reach the output once every hold is released. A
+    // program holds the opening through its start, since finding a sound output takes a while
+    // and competes with the first frame for the processor. Closing such a player waits for the
+    // release.
+    class OpeningHold {
+    public:
+        OpeningHold();
+        ~OpeningHold() { release(); }
+        OpeningHold(const OpeningHold&) = delete;
+        OpeningHold& operator=(const OpeningHold&) = delete;
+
+        // Lets the device open; later calls do nothing.
+        void release();
+
+    private:
+        bool held_ = true;
+    };
+
+    // Keeps the libraries behind the output from writing to the terminal. This sets the
+    // environment, so it runs on the thread that opens players, before any other thread can
+    // read the environment; later calls do nothing.
+    static void quietLibraries();
 
     // Mixes duration of sound on a ManualLoopback device and returns it, stereo interleaved,
     // full scale at 1; returns nothing when no such device is open. Sounds still loading are
     // waited for first, so that time passes the same however long they take to decode.
     static std::vector<float> render(std::chrono::milliseconds duration);
 
-    // Players tell the device of each sound they load on a thread of their own.
-    void loadStarted();
-    void loadFinished();
+    // Players tell of each sound they load on a thread of their own.
+    static void loadStarted();
+    static void loadFinished();
 
     // Frames per second of the loopback outputs.
     static constexpr int kLoopbackRate = 48000;
@@ -74,10 +94,6 @@ private:
     Output output_;
     std::atomic<bool> stopping_{false};
     std::thread mixer_;
-
-    std::mutex loadsMutex_;
-    std::condition_variable loadsDone_;
-    int loadsInFlight_ = 0;
 };
 
 } // namespace sound

@@ -7,6 +7,7 @@
 #include <AL/al.h>
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace sound {
 
@@ -44,53 +45,74 @@ MediaPlayer::~MediaPlayer() {
 
 void MediaPlayer::Open() {
     close();
+    AudioDevice::quietLibraries();
     SoundFile sound = SoundFile::open(FileName);
     const std::int64_t frames = std::max(sound.announcedFrames(), sound.frames());
     if (frames > INT_MAX / (sound.channels() * std::int64_t(sizeof(std::int16_t)))) {
         throw EMCIDeviceError::cannotOpen(FileName, kNoMemory);
     }
+    open_ = true;
+    loaded_ = false;
+    asked_ = PlayerMode::Stopped;
+    // Finding the output and decoding a long music take a while; the program goes on meanwhile.
+    AudioDevice::loadStarted();
+    loading_ =
+        std::async(std::launch::async, [this, sound = std::move(sound), path = FileName]() mutable {
+            load(sound, path);
+            AudioDevice::loadFinished();
+        });
+}
+
+void MediaPlayer::load(SoundFile& sound, const std::string& path) {
+    if (std::optional<std::string> failure = reachOutput()) {
+        {
+            const std::lock_guard lock(mutex_);
+            open_ = false;
+            loaded_ = true;
+        }
+        if (OnOutputFailure) {
+            OnOutputFailure(EMCIDeviceError::cannotOpen(path, *failure));
+        }
+        return;
+    }
+    try {
+        sound.finish();
+    } catch (...) {
+        // Out of memory on the way: what was decoded is played.
+    }
+    const std::size_t bytes = sound.samples().size() * sizeof(std::int16_t);
+    alBufferData(buffer_, sound.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                 sound.samples().data(), static_cast<ALsizei>(bytes), sound.sampleRate());
+    // A sound the output refuses stays silent, like a play that fails.
+    finishLoading(alGetError() == AL_NO_ERROR ? sound.frames() : 0);
+}
+
+std::optional<std::string> MediaPlayer::reachOutput() {
     std::shared_ptr<AudioDevice> device = AudioDevice::acquire();
     if (device == nullptr) {
-        throw EMCIDeviceError::cannotOpen(FileName, kNoOutput);
+        return kNoOutput;
     }
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
-        throw EMCIDeviceError::cannotOpen(FileName, loadFailure(error, kTooManySounds));
+        return loadFailure(error, kTooManySounds);
     }
     ALuint source = 0;
     alGenSources(1, &source);
     if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);
-        throw EMCIDeviceError::cannotOpen(FileName, loadFailure(error, kTooManySounds));
+        return loadFailure(error, kTooManySounds);
     }
     // Heard as recorded: at the listener, whichever way the listener moves.
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alGetError();
+    const std::lock_guard lock(mutex_);
     device_ = std::move(device);
     buffer_ = buffer;
     source_ = source;
-    frames_ = 0;
-    loaded_ = false;
-    asked_ = PlayerMode::Stopped;
-    // A long music takes a while to decode; the program goes on meanwhile.
-    device_->loadStarted();
-    loading_ = std::async(
-        std::launch::async, [this, sound = std::move(sound), device = device_]() mutable {
-            try {
-                sound.finish();
-            } catch (...) {
-                // Out of memory on the way: what was decoded is played.
-            }
-            const std::size_t bytes = sound.samples().size() * sizeof(std::int16_t);
-            alBufferData(buffer_, sound.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
-                         sound.samples().data(), static_cast<ALsizei>(bytes), sound.sampleRate());
-            // A sound the output refuses stays silent, like a play that fails.
-            finishLoading(alGetError() == AL_NO_ERROR ? sound.frames() : 0);
-            device->loadFinished();
-        });
+    return std::nullopt;
 }
 
 void MediaPlayer::finishLoading(std::int64_t frames) {
@@ -121,8 +143,10 @@ void MediaPlayer::waitLoaded() const {
 }
 
 void MediaPlayer::Play() {
-    requireOpen();
     const std::lock_guard lock(mutex_);
+    if (!open_) {
+        throw EMCIDeviceError(kNoDeviceOpenMessage);
+    }
     if (!loaded_) {
         asked_ = PlayerMode::Playing;
         return;
@@ -137,8 +161,10 @@ void MediaPlayer::Play() {
 }
 
 void MediaPlayer::Pause() {
-    requireOpen();
     const std::lock_guard lock(mutex_);
+    if (!open_) {
+        throw EMCIDeviceError(kNoDeviceOpenMessage);
+    }
     if (!loaded_) {
         if (asked_ == PlayerMode::Playing) {
             asked_ = PlayerMode::Paused;
@@ -161,10 +187,10 @@ void MediaPlayer::Pause() {
 }
 
 PlayerMode MediaPlayer::Mode() const {
-    if (device_ == nullptr) {
+    const std::lock_guard lock(mutex_);
+    if (!open_) {
         return PlayerMode::NotOpen;
     }
-    const std::lock_guard lock(mutex_);
     if (!loaded_) {
         return asked_;
     }
@@ -179,10 +205,10 @@ PlayerMode MediaPlayer::Mode() const {
 }
 
 std::int64_t MediaPlayer::Position() const {
-    if (device_ == nullptr) {
+    waitLoaded();
+    if (!isOpen()) {
         return 0;
     }
-    waitLoaded();
     // Nothing but the end stops a source here, and the source then reports the start.
     if (sourceState(source_) == AL_STOPPED) {
         return frames_;
@@ -193,33 +219,29 @@ std::int64_t MediaPlayer::Position() const {
 }
 
 std::int64_t MediaPlayer::Length() const {
-    if (device_ == nullptr) {
-        return 0;
-    }
     waitLoaded();
-    return frames_;
+    return isOpen() ? frames_ : 0;
 }
 
 void MediaPlayer::close() {
-    if (device_ == nullptr) {
-        return;
-    }
     waitLoaded();
     loading_ = {};
-    alSourceStop(source_);
-    alDeleteSources(1, &source_);
-    alDeleteBuffers(1, &buffer_);
-    alGetError();
+    if (source_ != 0) {
+        alSourceStop(source_);
+        alDeleteSources(1, &source_);
+        alDeleteBuffers(1, &buffer_);
+        alGetError();
+    }
+    open_ = false;
     source_ = 0;
     buffer_ = 0;
     frames_ = 0;
     device_.reset();
 }
 
-void MediaPlayer::requireOpen() const {
-    if (device_ == nullptr) {
-        throw EMCIDeviceError(kNoDeviceOpenMessage);
-    }
+bool MediaPlayer::isOpen() const {
+    const std::lock_guard lock(mutex_);
+    return open_;
 }
 
 } // namespace sound

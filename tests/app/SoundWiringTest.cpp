@@ -19,6 +19,28 @@ TEST_F(SoundWiringTest, TheMusicStartsAtStartUpAndNoCueSounds) {
     EXPECT_EQ(frm.Timer.interval(), 100);
 }
 
+// The program holds the sound output back until its first frame is out, as here.
+TEST_F(SoundWiringTest, TheOutputHeldThroughTheStartOpensOnceTheFirstFrameIsOut) {
+    content.writeStartFiles();
+    ASSERT_FALSE(sound::AudioDevice::isOpen());
+    sound::AudioDevice::OpeningHold opening;
+    window = std::make_unique<TFrmMain>(content.programFolder());
+    QObject::connect(window.get(), &TFrmMain::firstFramePainted, [&] { opening.release(); });
+    runGuarded([&] { window->FormCreate(); });
+    EXPECT_EQ(window->MplBackground.Mode(), PlayerMode::Playing);
+    // Time enough for an output that was not held to open.
+    QTest::qWait(50);
+    EXPECT_FALSE(sound::AudioDevice::isOpen());
+
+    window->showAtStart();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(QTest::qWaitFor([] { return sound::AudioDevice::isOpen(); }));
+    play(100ms);
+    EXPECT_GT(window->MplBackground.Position(), 0);
+    EXPECT_EQ(window->MplClick.Mode(), PlayerMode::Stopped);
+    EXPECT_TRUE(display.boxes.empty());
+}
+
 TEST_F(SoundWiringTest, AudioOffPausesTheMusicAndAudioOnResumesItWhereItStood) {
     content.writeStartFiles();
     TFrmMain& frm = start();

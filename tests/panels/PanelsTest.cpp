@@ -3,6 +3,7 @@
 #include "tests/app/WindowTest.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,6 +186,7 @@ TEST_F(EarlyClickTest, AMainButtonClickedBeforeThePanelsAreBuiltOpensItsPanel) {
           std::pair{"ImgAlbum", "CntAlbum"}}) {
         SCOPED_TRACE(name);
         window = std::make_unique<TFrmMain>(content.programFolder());
+        QSignalSpy firstFrame(window.get(), &TFrmMain::firstFramePainted);
         runGuarded([&] { window->FormCreate(); });
         window->showAtStart();
         ASSERT_EQ(window->findChild<GlassPanel*>(name), nullptr);
@@ -193,9 +195,13 @@ TEST_F(EarlyClickTest, AMainButtonClickedBeforeThePanelsAreBuiltOpensItsPanel) {
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->isVisibleTo(window.get()));
         EXPECT_TRUE(display.boxes.empty());
-        // The build that the first frame asks for finds everything in place and adds nothing.
-        QApplication::processEvents();
+        // The build that the first frame asks for finds everything in place and adds nothing;
+        // the first frame is still told of, once, for what waits on it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return firstFrame.count() == 1; }));
         EXPECT_EQ(window->findChildren<GlassPanel*>().size(), 4);
+        window->repaint();
+        QApplication::processEvents();
+        EXPECT_EQ(firstFrame.count(), 1);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "sound/EMCIDeviceError.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 using sound::AudioDevice;
@@ -253,6 +254,32 @@ INSTANTIATE_TEST_SUITE_P(
         {"PauseAlone", {&MediaPlayer::Pause}, PlayerMode::Stopped, false},
     }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- the opening of the output held back ---
+
+TEST(OpeningHold, FileErrorsComeAtOnceAndTheSoundPlaysOnceEveryHoldIsReleased) {
+    SoundFolder folder;
+    ASSERT_FALSE(AudioDevice::isOpen());
+    MediaPlayer music;
+    music.FileName = folder.writeTone("Suoni/Sfondo.wav", {.length = 1000ms});
+    MediaPlayer missing;
+    missing.FileName = folder.path("Suoni/Click.mp3");
+    {
+        AudioDevice::OpeningHold first;
+        AudioDevice::OpeningHold second;
+        EXPECT_THROW(missing.Open(), EMCIDeviceError);
+        music.Open();
+        music.Play();
+        first.release();
+        // Time enough for an output that was not held to open.
+        std::this_thread::sleep_for(50ms);
+        EXPECT_FALSE(AudioDevice::isOpen());
+        EXPECT_EQ(music.Mode(), PlayerMode::Playing);
+    }
+    EXPECT_GT(advance(100ms), kAudible);
+    EXPECT_TRUE(AudioDevice::isOpen());
+    EXPECT_NEAR(double(music.Position()), 100 * 48.0, 48.0);
+}
 
 // --- players side by side ---
 
