@@ -19,6 +19,8 @@ constexpr const char* kNotSound = "the file is not a sound file";
 constexpr const char* kCannotPlay = "the sound is in a format that cannot be played";
 
 constexpr sf_count_t kFramesPerRead = 65536;
+// Enough to know that the file holds sound; opening decodes no more, the rest comes later.
+constexpr sf_count_t kFramesToCheck = 1024;
 
 [[noreturn]] void fail(const std::string& path, const char* reason) {
     throw EMCIDeviceError::cannotOpen(path, reason);
@@ -101,28 +103,28 @@ SoundFile SoundFile::open(const std::string& path) {
                                static_cast<std::size_t>(info.channels));
     }
     // A damaged header can leave a file that names a format but holds nothing to play.
-    if (!sound.readMore()) {
+    if (!sound.readMore(kFramesToCheck)) {
         fail(path, kCannotPlay);
     }
     return sound;
 }
 
-bool SoundFile::readMore() {
+bool SoundFile::readMore(std::int64_t count) {
     if (decoder_ == nullptr) {
         return false;
     }
     const auto channels = static_cast<std::size_t>(channels_);
     const std::size_t frames = samples_.size() / channels;
-    samples_.resize((frames + kFramesPerRead) * channels);
+    samples_.resize((frames + static_cast<std::size_t>(count)) * channels);
     const sf_count_t got =
-        sf_readf_short(decoder_->reader, samples_.data() + frames * channels, kFramesPerRead);
+        sf_readf_short(decoder_->reader, samples_.data() + frames * channels, count);
     samples_.resize((frames + static_cast<std::size_t>(got > 0 ? got : 0)) * channels);
     return got > 0;
 }
 
 void SoundFile::finish() {
     // The announced length is only an estimate for some formats; read until the decoder stops.
-    while (readMore()) {
+    while (readMore(kFramesPerRead)) {
     }
     decoder_.reset();
     // Copying a long music only to give back one read's room costs more than the room.

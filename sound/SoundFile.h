@@ -48,8 +48,8 @@ private:
     struct Decoder;
 
     SoundFile() = default;
-    // Decodes up to one read's worth of frames more; false when the decoder has stopped.
-    bool readMore();
+    // Decodes up to count frames more; false when the decoder has stopped.
+    bool readMore(std::int64_t count);
 
     std::unique_ptr<Decoder> decoder_; // null once the whole file is decoded
     int sampleRate_ = 0;
