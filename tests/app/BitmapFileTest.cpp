@@ -3,10 +3,13 @@
 #include "content/Errors.h"
 #include "tests/app/TemporaryFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -182,6 +185,83 @@ TEST_P(BitmapLayoutTest, ReadsEveryCommonLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BitmapLayoutTest, testing::ValuesIn(layouts()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Uncompressed 24-bit files, the usual background, are read by a quicker path of their own; it
+// must give what the general reader gives, pixel for pixel.
+struct Plain24Case {
+    const char* name;
+    std::int32_t width;
+    std::int32_t height;        // negative: rows stored top-down
+    std::uint32_t gap = 0;      // bytes between the headers and the pixels
+    std::int64_t cutPixels = 0; // pixel bytes missing at the end of the file
+};
+
+std::string plain24File(const Plain24Case& c) {
+    const std::int64_t rowBytes = (std::int64_t(c.width) * 3 + 3) & ~3;
+    std::string pixels(std::size_t(rowBytes * std::abs(c.height) - c.cutPixels), '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : pixels) {
+        state = state * 1103515245u + 12345u;
+        byte = char(state >> 24);
+    }
+    std::string file = "BM";
+    const std::uint32_t offset = 14 + 40 + c.gap;
+    put32(file, offset + std::uint32_t(pixels.size()));
+    put32(file, 0);
+    put32(file, offset);
+    put32(file, 40);
+    put32(file, std::uint32_t(c.width));
+    put32(file, std::uint32_t(c.height));
+    put16(file, 1);
+    put16(file, 24);
+    put32(file, 0);
+    put32(file, std::uint32_t(pixels.size()));
+    put32(file, 2835);
+    put32(file, 3780);
+    put32(file, 0);
+    put32(file, 0);
+    return file + std::string(c.gap, '\x55') + pixels;
+}
+
+class Plain24Test : public BitmapFolder, public testing::WithParamInterface<Plain24Case> {};
+
+TEST_P(Plain24Test, GivesWhatTheGeneralReaderGives) {
+    QByteArray bytes = QByteArray::fromStdString(plain24File(GetParam()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QImage expected = QImageReader(&buffer, "bmp").read();
+    ASSERT_FALSE(expected.isNull());
+
+    const QImage picture = loadBitmapFile(write("plain.bmp", bytes.toStdString()));
+    EXPECT_EQ(picture.format(), expected.format());
+    EXPECT_EQ(picture.size(), expected.size());
+    EXPECT_EQ(picture.dotsPerMeterX(), expected.dotsPerMeterX());
+    EXPECT_EQ(picture.dotsPerMeterY(), expected.dotsPerMeterY());
+    // Rows missing from a file cut short are left undefined by either reader.
+    const std::int64_t rowBytes = (std::int64_t(GetParam().width) * 3 + 3) & ~3;
+    const int missingRows = int((GetParam().cutPixels + rowBytes - 1) / rowBytes);
+    const bool bottomUp = GetParam().height > 0;
+    for (int y = bottomUp ? missingRows : 0; y < expected.height() - (bottomUp ? 0 : missingRows);
+         ++y) {
+        for (int x = 0; x < expected.width(); ++x)
+            ASSERT_EQ(picture.pixel(x, y), expected.pixel(x, y)) << x << ", " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, Plain24Test,
+                         testing::ValuesIn(std::vector<Plain24Case>{
+                             {"OnePixel", 1, 1},
+                             {"RowsPaddedByOne", 5, 3},
+                             {"RowsPaddedByTwo", 2, 3},
+                             {"RowsPaddedByThree", 3, 2},
+                             {"TopDown", 3, -4},
+                             {"GapBeforeThePixels", 5, 4, 10},
+                             {"ManyReads", 1024, 100},
+                             {"ManyReadsTopDown", 1021, -67},
+                             {"LastRowCutShort", 6, 5, 0, 7},
+                             {"LastRowsCutShortTopDown", 6, -5, 0, 30},
+                         }),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BitmapFolder, AZeroByteFileIsAnEmptyPicture) {
