@@ -14,26 +14,38 @@
 
 namespace {
 
-// Keeps the median of each figure while the console shows the runs.
+// Keeps the median of each figure, and of each paired figure's ratios, while the console
+// shows the medians and the spread.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> aggregates;
         for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            const auto baseline = run.counters.find("baseline_ms");
+            if (run.run_type == Run::RT_Iteration) {
+                // A repetition's figure against the baseline timed by turns with it.
+                if (baseline != run.counters.end() && baseline->second.value > 0)
+                    pairedRatios[name].push_back(run.GetAdjustedRealTime() /
+                                                 baseline->second.value);
+            } else {
+                aggregates.push_back(run);
+            }
             if (run.aggregate_name == "median") {
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-                cpuMedians[run.run_name.function_name] = run.GetAdjustedCPUTime();
-                const auto baseline = run.counters.find("baseline_ms");
+                medians[name] = run.GetAdjustedRealTime();
+                cpuMedians[name] = run.GetAdjustedCPUTime();
                 if (baseline != run.counters.end())
-                    pairedBaselines[run.run_name.function_name] = baseline->second.value;
+                    pairedBaselines[name] = baseline->second.value;
             }
             if (run.error_occurred)
-                errors[run.run_name.function_name] = run.error_message;
+                errors[name] = run.error_message;
         }
-        ConsoleReporter::ReportRuns(runs);
+        ConsoleReporter::ReportRuns(aggregates);
     }
-    std::map<std::string, double> medians;         // wall clock, milliseconds
-    std::map<std::string, double> cpuMedians;      // the timing thread's processor time
-    std::map<std::string, double> pairedBaselines; // measured by turns with the figure
+    std::map<std::string, double> medians;                   // wall clock, milliseconds
+    std::map<std::string, double> cpuMedians;                // the timing thread's processor time
+    std::map<std::string, double> pairedBaselines;           // measured by turns with the figure
+    std::map<std::string, std::vector<double>> pairedRatios; // one for each repetition
     std::map<std::string, std::string> errors;
 };
 
@@ -124,7 +136,11 @@ int main(int argc, char** argv) {
         const auto baseFound = reporter.pairedBaselines.find(name);
         const double measured = found == reporter.medians.end() ? 0 : found->second;
         const double base = baseFound == reporter.pairedBaselines.end() ? 0 : baseFound->second;
-        const double ratio = base > 0 ? measured / base : 0;
+        // The machine's pace changes from one repetition to the next; each repetition's ratio
+        // holds its figure and its baseline at the same pace.
+        const auto ratios = reporter.pairedRatios.find(name);
+        const double ratio =
+            ratios == reporter.pairedRatios.end() ? 0 : figures::median(ratios->second);
         rows.push_back(
             {figure + (clock == Wall ? " (wall)" : " (processor)"),
              name + " " + fixed(measured, 3) + " ms", baseText + " " + fixed(base, 3) + " ms",
@@ -154,7 +170,8 @@ int main(int argc, char** argv) {
         << "Written by `make bench`; each run replaces this file. Times are medians of five "
            "repetitions, of the timing thread's processor time or of the wall clock as each "
            "figure says; every ratio is against a baseline measured in the same run, and all "
-           "but the repaint and glass figures time the figure and its baseline by turns. A "
+           "but the repaint and glass figures time the figure and its baseline by turns; the "
+           "ratio of such a figure is the median of its repetitions' ratios. A "
            "start-up time is the median of nine starts. A baseline decode is libjpeg-turbo's "
            "plain loop into an RGB buffer kept from run to run.\n\n"
         << "| figure | measured | baseline | ratio | target | holds |\n"

@@ -256,12 +256,6 @@ double timeToFirstFrame(const std::vector<std::string>& command) {
     return std::stod(out) / 1e9 - start;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // The program and the minimal window start by turns, so that a change in what else the machine
 // runs falls on both alike. A start now and then takes twice as long for reasons of the machine's
 // own: each iteration takes the median of several starts, and the counter "baseline_ms" holds the
@@ -291,10 +285,7 @@ benchmark::internal::Benchmark* common(benchmark::internal::Benchmark* b, int it
         b->UseManualTime();
     else
         b->UseRealTime();
-    return b->Unit(benchmark::kMillisecond)
-        ->Iterations(iterations)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
+    return b->Unit(benchmark::kMillisecond)->Iterations(iterations)->Repetitions(5);
 }
 
 long long residentBytes() {
@@ -305,6 +296,14 @@ long long residentBytes() {
 }
 
 } // namespace
+
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
 void registerTimedFigures() {
     const std::pair<const char*, const PhotoKind*> photos[] = {

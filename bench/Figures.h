@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The figures that are not times: measured once each, outside the benchmark loop.
 namespace figures {
@@ -16,6 +17,9 @@ Memory memoryOverTwoPasses(const std::string& folder);
 // The longest silence between two passes of the music, in milliseconds, over this many passes
 // played by the window's loop on a stepped output.
 double longestLoopGap(int passes);
+
+// The middle value, or the mean of the middle two; 0 for none.
+double median(std::vector<double> values);
 
 // Registers every timed figure with the benchmark library.
 void registerTimedFigures();
