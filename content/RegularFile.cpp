@@ -116,9 +116,9 @@ bool statusOf(int descriptor, Status& status) {
 }
 
 // The file is known to be ordinary now; its readers expect reads that wait for the data.
+// O_NONBLOCK is the only status flag the opening sets, so clearing every flag clears it.
 bool allowBlockingReads(int descriptor) {
-    const int flags = ::fcntl(descriptor, F_GETFL);
-    return flags != -1 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != -1;
+    return ::fcntl(descriptor, F_SETFL, 0) != -1;
 }
 
 long long readSome(int descriptor, char* buffer, std::size_t size) {
@@ -203,17 +203,26 @@ std::optional<std::string> RegularFile::readAll() {
     }
     char buffer[65536];
     for (;;) {
-        const long long got = readSome(descriptor_, buffer, sizeof buffer);
+        const long long got = read(buffer, sizeof buffer);
         if (got == 0) {
             return bytes;
         }
         if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             return std::nullopt;
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+long long RegularFile::read(char* buffer, std::size_t size) {
+    if (!isOpen()) {
+        return -1;
+    }
+    for (;;) {
+        const long long got = readSome(descriptor_, buffer, size);
+        if (got >= 0 || errno != EINTR) {
+            return got;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ public:
 
     // Hands the descriptor to the caller, who closes it from then on; -1 when not open.
     int release();
+
+    // Reads up to size bytes from the current position into buffer; returns how many were read,
+    // 0 at the end of the file, -1 when it is not open or the read fails.
+    long long read(char* buffer, std::size_t size);
 
     // The rest of the file from the current position; nothing when it is not open or a read fails.
     std::optional<std::string> readAll();

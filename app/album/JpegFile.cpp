@@ -12,7 +12,6 @@
 #include <jpeglib.h>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -76,23 +75,6 @@ void limitScans(j_common_ptr info) {
         jumpBack(info);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File openForReading(const std::string& path) {
-    // Only an ordinary file: a folder opens on POSIX, and a FIFO would block for good.
-    content::RegularFile regular(path);
-    if (!regular.isOpen())
-        throw content::FileOpenError(path);
-    File file(fdopen(regular.descriptor(), "rb"));
-    if (!file)
-        throw content::FileOpenError(path);
-    regular.release();
-    return file;
-}
-
 // The whole file, read at once into memory this thread keeps for its next file: reading a
 // large file a few kilobytes at a time, or into new memory, costs a noticeable part of a decode.
 struct FileBytes {
@@ -100,20 +82,26 @@ struct FileBytes {
     std::size_t size;
 };
 
-FileBytes readWholeFile(std::FILE* file) {
+FileBytes readWholeFile(const std::string& path) {
+    // Only an ordinary file: a folder opens on POSIX, and a FIFO would block for good.
+    content::RegularFile file(path);
+    if (!file.isOpen())
+        throw content::FileOpenError(path);
     thread_local std::vector<unsigned char> bytes;
-    struct stat status;
-    const std::size_t expected =
-        fstat(fileno(file), &status) == 0 && status.st_size > 0 ? std::size_t(status.st_size) : 0;
+    const auto expected = std::size_t(std::max<std::int64_t>(file.size(), 0));
     std::size_t size = 0;
     for (;;) {
         // One byte more than expected, so that the read that meets the end is the first.
         if (bytes.size() < std::max(expected + 1, size + 65536))
             bytes.resize(std::max(expected + 1, size + 65536));
-        const std::size_t got = std::fread(bytes.data() + size, 1, bytes.size() - size, file);
-        if (got == 0)
+        const std::size_t wanted = bytes.size() - size;
+        const long long got = file.read(reinterpret_cast<char*>(bytes.data() + size), wanted);
+        if (got <= 0)
             break;
-        size += got;
+        size += std::size_t(got);
+        // Short of what was asked, at the size the file had when it opened: that is its end.
+        if (std::size_t(got) < wanted && size == expected)
+            break;
     }
     return {bytes.data(), size};
 }
@@ -278,8 +266,7 @@ void convertCmyk(QImage& picture, int rows, bool adobe) {
 } // namespace
 
 JpegLoadResult loadJpegFile(const std::string& path, QImage& picture, std::int64_t pixelLimit) {
-    const File file = openForReading(path);
-    const FileBytes bytes = readWholeFile(file.get());
+    const FileBytes bytes = readWholeFile(path);
     const std::optional<std::size_t> start = findStartMarker(bytes);
     if (!start)
         return JpegLoadResult::NotDecoded;
