@@ -6,8 +6,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 #include <algorithm>
-#include <cstdint>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -17,13 +17,12 @@ namespace {
 constexpr qint64 fileHeaderSize = 14;
 constexpr qint64 infoHeaderSize = 40;
 
-std::uint32_t read16(const char* bytes) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8;
+quint16 read16(const char* bytes) {
+    return qFromLittleEndian<quint16>(bytes);
 }
 
-std::uint32_t read32(const char* bytes) {
-    return read16(bytes) | read16(bytes + 2) << 16;
+quint32 read32(const char* bytes) {
+    return qFromLittleEndian<quint32>(bytes);
 }
 
 // Uncompressed 24-bit rows, the layout nearly every background comes in, read straight into
