@@ -115,7 +115,6 @@ bool statusOf(int descriptor, Status& status) {
     return ::fstat(descriptor, &status) == 0;
 }
 
-// The file is known to be ordinary now; its readers expect reads that wait for the data.
 // O_NONBLOCK is the only status flag the opening sets, so clearing every flag clears it.
 bool allowBlockingReads(int descriptor) {
     return ::fcntl(descriptor, F_SETFL, 0) != -1;
@@ -159,9 +158,10 @@ RegularFile::RegularFile(const std::string& path) {
         refusal_ = Refusal::Folder;
     } else if (!isRegular(status)) {
         refusal_ = Refusal::NotRegular;
-    } else if (!allowBlockingReads(descriptor)) {
-        refusal_ = Refusal::Unreadable;
     } else {
+        // O_NONBLOCK stays until a read would not wait or the descriptor is handed out: an
+        // ordinary file's reads wait for their data whatever the flag says, and clearing it
+        // costs a call to the system on every photo.
         descriptor_ = descriptor;
         refusal_ = Refusal::None;
         size_ = static_cast<std::int64_t>(status.st_size);
@@ -177,7 +177,7 @@ RegularFile::~RegularFile() {
 RegularFile::RegularFile(RegularFile&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)),
       refusal_(std::exchange(other.refusal_, Refusal::Unreadable)),
-      size_(std::exchange(other.size_, 0)) {}
+      size_(std::exchange(other.size_, 0)), blocking_(std::exchange(other.blocking_, false)) {}
 
 RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
     if (this != &other) {
@@ -185,12 +185,25 @@ RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
         descriptor_ = std::exchange(other.descriptor_, -1);
         refusal_ = std::exchange(other.refusal_, Refusal::Unreadable);
         size_ = std::exchange(other.size_, 0);
+        blocking_ = std::exchange(other.blocking_, false);
     }
     return *this;
 }
 
+int RegularFile::descriptor() const {
+    makeBlocking();
+    return descriptor_;
+}
+
 int RegularFile::release() {
+    makeBlocking();
+    blocking_ = false;
     return std::exchange(descriptor_, -1);
+}
+
+void RegularFile::makeBlocking() const {
+    if (descriptor_ >= 0 && !blocking_)
+        blocking_ = allowBlockingReads(descriptor_);
 }
 
 std::optional<std::string> RegularFile::readAll() {
@@ -220,7 +233,18 @@ long long RegularFile::read(char* buffer, std::size_t size) {
     }
     for (;;) {
         const long long got = readSome(descriptor_, buffer, size);
-        if (got >= 0 || errno != EINTR) {
+        if (got >= 0) {
+            return got;
+        }
+        // A file system that honours O_NONBLOCK for ordinary files: wait for the data instead.
+        const bool wouldWait = errno == EAGAIN || errno == EWOULDBLOCK;
+        if (wouldWait && !blocking_) {
+            makeBlocking();
+            if (blocking_) {
+                continue;
+            }
+        }
+        if (errno != EINTR) {
             return got;
         }
     }

@@ -40,7 +40,7 @@ public:
     std::int64_t size() const { return size_; }
 
     // The C library descriptor, open for blocking reads; -1 when the file is not open.
-    int descriptor() const { return descriptor_; }
+    int descriptor() const;
 
     // Hands the descriptor to the caller, who closes it from then on; -1 when not open.
     int release();
@@ -54,10 +54,12 @@ public:
 
 private:
     void close();
+    void makeBlocking() const;
 
     int descriptor_ = -1;
     Refusal refusal_ = Refusal::Unreadable;
     std::int64_t size_ = 0;
+    mutable bool blocking_ = false; // reads wait for their data whatever the file system
 };
 
 } // namespace content
