@@ -223,6 +223,75 @@ TEST_F(JpegFolder, ALoadIntoAPictureOfTheSameSizeReusesItsMemoryAndGivesTheSameP
     EXPECT_EQ(reused, fresh(cut));
 }
 
+// What libjpeg's own memory source makes of the bytes: the picture and whether it warned.
+struct PlainDecode {
+    QImage picture;
+    bool warned = false;
+};
+
+void countPlainWarning(j_common_ptr info, int level) {
+    if (level < 0)
+        ++info->err->num_warnings;
+}
+
+PlainDecode decodePlainly(const std::string& jpeg) {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    errors.emit_message = countPlainWarning;
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.data()),
+                 static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    jpeg_start_decompress(&info);
+    QImage picture(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = picture.scanLine(int(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    const bool warned = errors.num_warnings > 0;
+    jpeg_destroy_decompress(&info);
+    return {picture, warned};
+}
+
+struct EndCase {
+    const char* name;
+    std::size_t cut;   // bytes taken off the end
+    const char* added; // bytes put after what is left
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class JpegEndTest : public JpegFolder, public testing::WithParamInterface<EndCase> {};
+
+// However a file ends, the load gives the pixels libjpeg gives, and calls the file damaged
+// exactly when libjpeg warns.
+TEST_P(JpegEndTest, ReadsTheEndOfAFileAsLibjpegDoes) {
+    const EndCase& c = GetParam();
+    std::string jpeg = encodeJpeg(noise(64, 96));
+    jpeg = jpeg.substr(0, jpeg.size() - c.cut) + c.added;
+    const PlainDecode plain = decodePlainly(jpeg);
+    QImage picture;
+    EXPECT_EQ(loadJpegFile(write("photo.jpg", jpeg), picture),
+              plain.warned ? JpegLoadResult::Damaged : JpegLoadResult::Loaded);
+    EXPECT_EQ(picture, plain.picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, JpegEndTest,
+                         testing::ValuesIn(std::vector<EndCase>{
+                             {"whole", 0, ""},
+                             {"withBytesAfterItsEnd", 0, "trailing bytes"},
+                             {"withoutItsEndMarker", 2, ""},
+                             {"withHalfItsEndMarker", 1, ""},
+                             {"cutInItsLastBlocks", 40, ""},
+                             {"cutAtTwoThirds", 9000, ""},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(JpegFolder, AnErrorAfterTheLastRowKeepsTheWholePicture) {
     std::string jpeg = encodeJpeg(quadrants(rgbQuadrants));
     // The end marker becomes a table segment of an impossible length.
