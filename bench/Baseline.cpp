@@ -1,5 +1,8 @@
 #include "bench/Baseline.h"
 
+#include "app/album/JpegFile.h"
+
+#include <cstdint>
 #include <cstdio>
 #include <jpeglib.h>
 
@@ -13,10 +16,16 @@ void decodeBaseline(const QByteArray& jpeg, std::vector<std::uint8_t>& rgb) {
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    const std::size_t stride = std::size_t(info.output_width) * 3;
-    rgb.resize(stride * info.output_height);
+    // Left to the allocator, the rows' place would decide libjpeg-turbo's stores, and with them
+    // some 6 % of a small picture's time, from one run to the next.
+    const JpegRowLayout layout =
+        jpegRowLayout(std::size_t(info.output_width) * 3, info.output_height);
+    rgb.resize(layout.stride * info.output_height + JpegRowLayout::alignment);
+    const auto address = reinterpret_cast<std::uintptr_t>(rgb.data());
+    std::uint8_t* const first =
+        rgb.data() + ((layout.offset - address) & (JpegRowLayout::alignment - 1));
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = rgb.data() + info.output_scanline * stride;
+        JSAMPROW row = first + info.output_scanline * layout.stride;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <jerror.h>
 #include <jpeglib.h>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -127,27 +130,73 @@ int scaleEighths(std::int64_t width, std::int64_t height, std::int64_t pixelLimi
     return 0;
 }
 
+unsigned char* firstRow(unsigned char* memory, const JpegRowLayout& layout) {
+    const auto address = reinterpret_cast<std::uintptr_t>(memory);
+    return memory + ((layout.offset - address) & (JpegRowLayout::alignment - 1));
+}
+
+bool laidOut(const QImage& picture) {
+    const JpegRowLayout layout =
+        jpegRowLayout(std::size_t(picture.width()) * 4, std::size_t(picture.height()));
+    return std::size_t(picture.bytesPerLine()) == layout.stride &&
+           reinterpret_cast<std::uintptr_t>(picture.constBits()) % JpegRowLayout::alignment ==
+               layout.offset;
+}
+
+void freeMemory(void* memory) {
+    std::free(memory);
+}
+
+// A Format_RGB32 picture with its rows laid out for the decoder; null when the memory cannot be
+// had.
+QImage newPicture(JDIMENSION width, JDIMENSION height) {
+    const JpegRowLayout layout = jpegRowLayout(std::size_t(width) * 4, height);
+    void* memory = std::malloc(layout.stride * height + JpegRowLayout::alignment);
+    if (!memory)
+        return {};
+    QImage picture(firstRow(static_cast<unsigned char*>(memory), layout), int(width), int(height),
+                   qsizetype(layout.stride), QImage::Format_RGB32, freeMemory, memory);
+    // The picture frees its memory only once it holds it.
+    if (picture.isNull())
+        std::free(memory);
+    return picture;
+}
+
 // Where the decoder writes. The caller's picture is reused when it is unshared and of the size
-// and layout, since first writes to new memory cost more than the decode; the other image takes
-// new memory, or, while the caller's picture is reused, the first rows, so that a file failing
-// before its first rows leaves the caller's picture as it was.
+// and layout, since first writes to new memory cost more than the decode; otherwise a new
+// picture takes its place once decoded. While the caller's picture is reused, the first rows
+// go to memory this thread keeps, so that a file failing before its first rows leaves the
+// caller's picture as it was.
 struct Output {
     QImage* picture; // the caller's
-    QImage* other;
+    QImage* other;   // the new picture, when the caller's is not reused
+    unsigned char* firstRows = nullptr;
     bool reused = false;
+    bool made = false; // the memory the decoder writes to is there
 };
 
 bool fits(const QImage& picture, JDIMENSION width, JDIMENSION height) {
     return picture.isDetached() && picture.format() == QImage::Format_RGB32 &&
-           picture.width() == int(width) && picture.height() == int(height);
+           picture.width() == int(width) && picture.height() == int(height) && laidOut(picture);
 }
 
 // Gives the decoder its output; false when the memory cannot be had.
 bool makePicture(Output* output, JDIMENSION width, JDIMENSION height, JDIMENSION firstRows) {
     output->reused = fits(*output->picture, width, height);
-    *output->other =
-        QImage(int(width), int(output->reused ? firstRows : height), QImage::Format_RGB32);
-    return !output->other->isNull();
+    if (output->reused) {
+        const JpegRowLayout layout = jpegRowLayout(std::size_t(width) * 4, firstRows);
+        thread_local std::vector<unsigned char> scratch;
+        try {
+            scratch.resize(layout.stride * firstRows + JpegRowLayout::alignment);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        output->firstRows = firstRow(scratch.data(), layout);
+    } else {
+        *output->other = newPicture(width, height);
+    }
+    output->made = output->reused || !output->other->isNull();
+    return output->made;
 }
 
 // What one decode left in its picture.
@@ -158,9 +207,9 @@ struct Decoded {
     bool adobeCmyk = false;
 };
 
-Decoded outcome(const jpeg_decompress_struct& info, const QImage& picture, bool failed) {
+Decoded outcome(const jpeg_decompress_struct& info, bool made, bool failed) {
     Decoded decoded;
-    decoded.rows = picture.isNull() ? 0 : int(info.output_scanline);
+    decoded.rows = made ? int(info.output_scanline) : 0;
     decoded.damaged = failed || info.err->num_warnings > 0;
     decoded.cmyk = info.out_color_space == JCS_CMYK;
     decoded.adobeCmyk = info.saw_Adobe_marker;
@@ -177,7 +226,7 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit) {
     errors.base.emit_message = countWarning;
     errors.base.output_message = printNothing;
     if (setjmp(errors.jump)) {
-        const Decoded failed = outcome(info, *output->other, true);
+        const Decoded failed = outcome(info, output->made, true);
         jpeg_destroy_decompress(&info);
         return failed;
     }
@@ -222,7 +271,7 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit) {
         const JDIMENSION count =
             std::min<JDIMENSION>(JDIMENSION(std::size(rows)), info.output_height - first);
         const bool intoFirstRows = output->reused && first == 0;
-        unsigned char* const target = intoFirstRows ? output->other->bits() : bits;
+        unsigned char* const target = intoFirstRows ? output->firstRows : bits;
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = target + (first + i) * stride;
         const JDIMENSION read = jpeg_read_scanlines(&info, rows, count);
@@ -237,9 +286,7 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit) {
     const bool complete = info.output_scanline == info.output_height;
     if (complete)
         jpeg_finish_decompress(&info);
-    const Decoded done = outcome(info, *picture, !complete);
-    if (output->reused)
-        *output->other = QImage();
+    const Decoded done = outcome(info, true, !complete);
     jpeg_destroy_decompress(&info);
     return done;
 }
@@ -264,6 +311,14 @@ void convertCmyk(QImage& picture, int rows, bool adobe) {
 }
 
 } // namespace
+
+JpegRowLayout jpegRowLayout(std::size_t rowBytes, std::size_t rows) {
+    constexpr std::size_t alignment = JpegRowLayout::alignment;
+    const std::size_t stride = (rowBytes + alignment - 1) / alignment * alignment;
+    // Beyond the caches either way, a picture is better written without reading it first.
+    constexpr std::size_t cachedPictureBytes = 4 * 1024 * 1024;
+    return {stride, stride * rows > cachedPictureBytes ? 0 : alignment / 2};
+}
 
 JpegLoadResult loadJpegFile(const std::string& path, QImage& picture, std::int64_t pixelLimit) {
     const FileBytes bytes = readWholeFile(path);
