@@ -233,11 +233,15 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit) {
 
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = decoderMemoryLimit;
-    jpeg_progress_mgr progress{};
-    progress.progress_monitor = limitScans;
-    info.progress = &progress;
     jpeg_mem_src(&info, jpeg.data, static_cast<unsigned long>(jpeg.size));
     jpeg_read_header(&info, TRUE);
+    // Only a multi-scan file reads further scans; a single-scan file meeting another scan fails
+    // at once. The monitor stays off the common case, where it costs about 1 % of a thumbnail.
+    const bool singleScan = !jpeg_has_multiple_scans(&info);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = limitScans;
+    if (!singleScan)
+        info.progress = &progress;
     // libjpeg has no CMYK to RGB conversion: those come out as CMYK and are converted after.
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : rgb32Space;
@@ -263,7 +267,6 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit) {
     // after that point can hold data (a restart marker could resume it, but not past the end of
     // the file), so reading stops two block rows later and the caller greys the rest. A
     // multi-scan file was read whole before its first row and is left whole.
-    const bool singleScan = !jpeg_has_multiple_scans(&info);
     const JDIMENSION blockRowHeight = JDIMENSION(info.max_v_samp_factor * info.min_DCT_scaled_size);
     JDIMENSION stopAt = info.output_height;
     while (info.output_scanline < stopAt) {
