@@ -18,8 +18,7 @@ void decodeBaseline(const QByteArray& jpeg, std::vector<std::uint8_t>& rgb) {
     jpeg_start_decompress(&info);
     // Left to the allocator, the rows' place would decide libjpeg-turbo's stores, and with them
     // some 6 % of a small picture's time, from one run to the next.
-    const JpegRowLayout layout =
-        jpegRowLayout(std::size_t(info.output_width) * 3, info.output_height);
+    const JpegRowLayout layout = jpegRowLayout(std::size_t(info.output_width) * 3);
     rgb.resize(layout.stride * info.output_height + JpegRowLayout::alignment);
     const auto address = reinterpret_cast<std::uintptr_t>(rgb.data());
     std::uint8_t* const first =

@@ -136,8 +136,7 @@ unsigned char* firstRow(unsigned char* memory, const JpegRowLayout& layout) {
 }
 
 bool laidOut(const QImage& picture) {
-    const JpegRowLayout layout =
-        jpegRowLayout(std::size_t(picture.width()) * 4, std::size_t(picture.height()));
+    const JpegRowLayout layout = jpegRowLayout(std::size_t(picture.width()) * 4);
     return std::size_t(picture.bytesPerLine()) == layout.stride &&
            reinterpret_cast<std::uintptr_t>(picture.constBits()) % JpegRowLayout::alignment ==
                layout.offset;
@@ -150,7 +149,7 @@ void freeMemory(void* memory) {
 // A Format_RGB32 picture with its rows laid out for the decoder; null when the memory cannot be
 // had.
 QImage newPicture(JDIMENSION width, JDIMENSION height) {
-    const JpegRowLayout layout = jpegRowLayout(std::size_t(width) * 4, height);
+    const JpegRowLayout layout = jpegRowLayout(std::size_t(width) * 4);
     void* memory = std::malloc(layout.stride * height + JpegRowLayout::alignment);
     if (!memory)
         return {};
@@ -184,7 +183,7 @@ bool fits(const QImage& picture, JDIMENSION width, JDIMENSION height) {
 bool makePicture(Output* output, JDIMENSION width, JDIMENSION height, JDIMENSION firstRows) {
     output->reused = fits(*output->picture, width, height);
     if (output->reused) {
-        const JpegRowLayout layout = jpegRowLayout(std::size_t(width) * 4, firstRows);
+        const JpegRowLayout layout = jpegRowLayout(std::size_t(width) * 4);
         thread_local std::vector<unsigned char> scratch;
         try {
             scratch.resize(layout.stride * firstRows + JpegRowLayout::alignment);
@@ -315,12 +314,9 @@ void convertCmyk(QImage& picture, int rows, bool adobe) {
 
 } // namespace
 
-JpegRowLayout jpegRowLayout(std::size_t rowBytes, std::size_t rows) {
+JpegRowLayout jpegRowLayout(std::size_t rowBytes) {
     constexpr std::size_t alignment = JpegRowLayout::alignment;
-    const std::size_t stride = (rowBytes + alignment - 1) / alignment * alignment;
-    // Beyond the caches either way, a picture is better written without reading it first.
-    constexpr std::size_t cachedPictureBytes = 4 * 1024 * 1024;
-    return {stride, stride * rows > cachedPictureBytes ? 0 : alignment / 2};
+    return {(rowBytes + alignment - 1) / alignment * alignment, alignment / 2};
 }
 
 JpegLoadResult loadJpegFile(const std::string& path, QImage& picture, std::int64_t pixelLimit) {

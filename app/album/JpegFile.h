@@ -26,15 +26,14 @@ JpegLoadResult loadJpegFile(const std::string& path, QImage& picture,
                             std::int64_t pixelLimit = jpegPixelLimit);
 
 // Where a decoded picture's rows lie. libjpeg-turbo writes a row that starts on a 32-byte
-// boundary with streaming stores, which bypass the cache. For a picture that stays in the cache
-// they are some 6 % slower; for a larger one they spare the memory reads of ordinary stores,
-// which two decodes running at once wait on. Every row therefore starts at the same offset from
-// such a boundary: 16 bytes for a small picture, none for a large one.
+// boundary with streaming stores, which bypass the cache: some 6 % slower for a picture that
+// stays in the cache, and no faster for a large one on these machines. Every row therefore
+// starts 16 bytes past such a boundary, rows a multiple of 32 bytes apart.
 struct JpegRowLayout {
     static constexpr std::size_t alignment = 32;
-    std::size_t stride; // bytes from one row to the next, a multiple of the alignment
+    std::size_t stride; // bytes from one row to the next
     std::size_t offset; // of every row's start from an aligned address
 };
 
-// The layout of rows of the given length, in bytes, for a picture of the given height.
-JpegRowLayout jpegRowLayout(std::size_t rowBytes, std::size_t rows);
+// The layout of rows of the given length in bytes.
+JpegRowLayout jpegRowLayout(std::size_t rowBytes);
