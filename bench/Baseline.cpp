@@ -2,7 +2,6 @@
 
 #include "app/album/JpegFile.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <jpeglib.h>
 
@@ -20,9 +19,7 @@ void decodeBaseline(const QByteArray& jpeg, std::vector<std::uint8_t>& rgb) {
     // some 6 % of a small picture's time, from one run to the next.
     const JpegRowLayout layout = jpegRowLayout(std::size_t(info.output_width) * 3);
     rgb.resize(layout.stride * info.output_height + JpegRowLayout::alignment);
-    const auto address = reinterpret_cast<std::uintptr_t>(rgb.data());
-    std::uint8_t* const first =
-        rgb.data() + ((layout.offset - address) & (JpegRowLayout::alignment - 1));
+    std::uint8_t* const first = layout.firstRow(rgb.data());
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = first + info.output_scanline * layout.stride;
         jpeg_read_scanlines(&info, &row, 1);

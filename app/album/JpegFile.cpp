@@ -130,11 +130,6 @@ int scaleEighths(std::int64_t width, std::int64_t height, std::int64_t pixelLimi
     return 0;
 }
 
-unsigned char* firstRow(unsigned char* memory, const JpegRowLayout& layout) {
-    const auto address = reinterpret_cast<std::uintptr_t>(memory);
-    return memory + ((layout.offset - address) & (JpegRowLayout::alignment - 1));
-}
-
 bool laidOut(const QImage& picture) {
     const JpegRowLayout layout = jpegRowLayout(std::size_t(picture.width()) * 4);
     return std::size_t(picture.bytesPerLine()) == layout.stride &&
@@ -153,7 +148,7 @@ QImage newPicture(JDIMENSION width, JDIMENSION height) {
     void* memory = std::malloc(layout.stride * height + JpegRowLayout::alignment);
     if (!memory)
         return {};
-    QImage picture(firstRow(static_cast<unsigned char*>(memory), layout), int(width), int(height),
+    QImage picture(layout.firstRow(static_cast<unsigned char*>(memory)), int(width), int(height),
                    qsizetype(layout.stride), QImage::Format_RGB32, freeMemory, memory);
     // The picture frees its memory only once it holds it.
     if (picture.isNull())
@@ -190,7 +185,7 @@ bool makePicture(Output* output, JDIMENSION width, JDIMENSION height, JDIMENSION
         } catch (const std::bad_alloc&) {
             return false;
         }
-        output->firstRows = firstRow(scratch.data(), layout);
+        output->firstRows = layout.firstRow(scratch.data());
     } else {
         *output->other = newPicture(width, height);
     }
@@ -317,6 +312,11 @@ void convertCmyk(QImage& picture, int rows, bool adobe) {
 JpegRowLayout jpegRowLayout(std::size_t rowBytes) {
     constexpr std::size_t alignment = JpegRowLayout::alignment;
     return {(rowBytes + alignment - 1) / alignment * alignment, alignment / 2};
+}
+
+unsigned char* JpegRowLayout::firstRow(unsigned char* memory) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(memory);
+    return memory + ((offset - address) & (alignment - 1));
 }
 
 JpegLoadResult loadJpegFile(const std::string& path, QImage& picture, std::int64_t pixelLimit) {

@@ -33,6 +33,9 @@ struct JpegRowLayout {
     static constexpr std::size_t alignment = 32;
     std::size_t stride; // bytes from one row to the next
     std::size_t offset; // of every row's start from an aligned address
+
+    // Where the first row goes in memory with room for the rows and one alignment more.
+    unsigned char* firstRow(unsigned char* memory) const;
 };
 
 // The layout of rows of the given length in bytes.
