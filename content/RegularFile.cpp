@@ -86,6 +86,10 @@ long long readSome(int descriptor, char* buffer, std::size_t size) {
     return _read(descriptor, buffer, static_cast<unsigned>(size));
 }
 
+long long seekTo(int descriptor, long long offset, int origin) {
+    return _lseeki64(descriptor, offset, origin);
+}
+
 void closeDescriptor(int descriptor) {
     _close(descriptor);
 }
@@ -122,6 +126,10 @@ bool allowBlockingReads(int descriptor) {
 
 long long readSome(int descriptor, char* buffer, std::size_t size) {
     return ::read(descriptor, buffer, size);
+}
+
+long long seekTo(int descriptor, long long offset, int origin) {
+    return ::lseek(descriptor, static_cast<off_t>(offset), origin);
 }
 
 void closeDescriptor(int descriptor) {
@@ -248,6 +256,10 @@ long long RegularFile::read(char* buffer, std::size_t size) {
             return got;
         }
     }
+}
+
+long long RegularFile::seek(long long offset, int origin) {
+    return isOpen() ? seekTo(descriptor_, offset, origin) : -1;
 }
 
 void RegularFile::close() {

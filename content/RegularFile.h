@@ -49,6 +49,10 @@ public:
     // 0 at the end of the file, -1 when it is not open or the read fails.
     long long read(char* buffer, std::size_t size);
 
+    // Moves the position by offset from origin (SEEK_SET, SEEK_CUR or SEEK_END); returns the new
+    // position, -1 when the file is not open or the move fails.
+    long long seek(long long offset, int origin);
+
     // The rest of the file from the current position; nothing when it is not open or a read fails.
     std::optional<std::string> readAll();
 

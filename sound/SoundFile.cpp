@@ -3,6 +3,7 @@
 #include "content/RegularFile.h"
 #include "sound/EMCIDeviceError.h"
 
+#include <cstdio>
 #include <sndfile.h>
 
 namespace sound {
@@ -42,6 +43,25 @@ const char* reasonFor(content::RegularFile::Refusal refusal) {
     }
     return kUnreadable;
 }
+
+// libsndfile reads through the open file and never holds its descriptor: a failed sf_open_fd
+// closes the descriptor it was given whatever it was told, and the second close of that number
+// would then close another thread's file.
+content::RegularFile& fileOf(void* file) {
+    return *static_cast<content::RegularFile*>(file);
+}
+
+SF_VIRTUAL_IO fileAccess = {
+    .get_filelen = [](void* file) -> sf_count_t { return fileOf(file).size(); },
+    .seek = [](sf_count_t offset, int origin, void* file) -> sf_count_t {
+        return fileOf(file).seek(offset, origin);
+    },
+    .read = [](void* bytes, sf_count_t count, void* file) -> sf_count_t {
+        return fileOf(file).read(static_cast<char*>(bytes), static_cast<std::size_t>(count));
+    },
+    .write = [](const void*, sf_count_t, void*) -> sf_count_t { return 0; },
+    .tell = [](void* file) -> sf_count_t { return fileOf(file).seek(0, SEEK_CUR); },
+};
 
 } // namespace
 
@@ -84,8 +104,7 @@ SoundFile SoundFile::open(const std::string& path) {
     SoundFile sound;
     sound.decoder_ = std::make_unique<Decoder>(std::move(file));
     SF_INFO info{};
-    sound.decoder_->reader =
-        sf_open_fd(sound.decoder_->file.descriptor(), SFM_READ, &info, SF_FALSE);
+    sound.decoder_->reader = sf_open_virtual(&fileAccess, SFM_READ, &info, &sound.decoder_->file);
     if (sound.decoder_->reader == nullptr) {
         fail(path, kNotSound);
     }

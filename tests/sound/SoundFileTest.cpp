@@ -1,8 +1,15 @@
 #include "sound/SoundFile.h"
 
 #include "SoundTestSupport.h"
+#include "content/RegularFile.h"
+#include "sound/EMCIDeviceError.h"
 
+#include <atomic>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 using sound::SoundFile;
@@ -45,5 +52,38 @@ const DecodeCase kDecodeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, SoundFileTest, testing::ValuesIn(kDecodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A failed open closes its own file once and nothing else. A file closed twice would close
+// whatever another thread opened under the same number in between, as the background picture
+// is read while the sounds open.
+TEST(SoundFileOpen, AFailureClosesNoFileOfAnotherThread) {
+    SoundFolder folder;
+    const std::string notSound = folder.writeBytes("Suoni/Sfondo.wav", std::string(4096, 'x'));
+    const std::string other = folder.writeTone("Immagini/other.wav", {});
+    const auto otherSize = static_cast<long long>(std::filesystem::file_size(other));
+
+    std::atomic<bool> opening = true;
+    std::atomic<int> badReads = 0;
+    std::thread reader([&] {
+        std::vector<char> bytes(static_cast<std::size_t>(otherSize) + 1);
+        while (opening) {
+            content::RegularFile file(other);
+            if (file.read(bytes.data(), bytes.size()) != otherSize)
+                ++badReads;
+        }
+    });
+    int refusals = 0;
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        try {
+            SoundFile::open(notSound);
+        } catch (const sound::EMCIDeviceError&) {
+            ++refusals;
+        }
+    }
+    opening = false;
+    reader.join();
+    EXPECT_EQ(refusals, 500);
+    EXPECT_EQ(badReads, 0);
+}
 
 } // namespace
