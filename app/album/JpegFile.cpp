@@ -166,7 +166,9 @@ struct Output {
     QImage* other;   // the new picture, when the caller's is not reused
     unsigned char* firstRows = nullptr;
     bool reused = false;
-    bool made = false; // the memory the decoder writes to is there
+
+    // The memory the decoder writes to is there.
+    bool made() const { return reused ? firstRows != nullptr : !other->isNull(); }
 };
 
 bool fits(const QImage& picture, JDIMENSION width, JDIMENSION height) {
@@ -189,8 +191,7 @@ bool makePicture(Output* output, JDIMENSION width, JDIMENSION height, JDIMENSION
     } else {
         *output->other = newPicture(width, height);
     }
-    output->made = output->reused || !output->other->isNull();
-    return output->made;
+    return output->made();
 }
 
 // What one decode left in its picture.
@@ -220,7 +221,7 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit) {
     errors.base.emit_message = countWarning;
     errors.base.output_message = printNothing;
     if (setjmp(errors.jump)) {
-        const Decoded failed = outcome(info, output->made, true);
+        const Decoded failed = outcome(info, output->made(), true);
         jpeg_destroy_decompress(&info);
         return failed;
     }
