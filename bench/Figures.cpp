@@ -126,7 +126,7 @@ void programLoad(benchmark::State& state, const PhotoKind* kind) {
             if (view.loadJpeg(path) != JpegLoadResult::Loaded)
                 state.SkipWithError("the picture did not load");
         },
-        [&] { decodeBaseline(jpeg, rgb); }, false);
+        [&] { decodeBaseline(jpeg, rgb); }, true);
 }
 
 void pageFill(benchmark::State& state, const PhotoKind* thumbnails) {
@@ -165,7 +165,7 @@ void zoom(benchmark::State& state) {
             window->ShowZoomPhoto();
             window->ImgZoom->repaint();
         },
-        [&] { decodeBaseline(jpeg, rgb); }, false);
+        [&] { decodeBaseline(jpeg, rgb); }, true);
     window.failed(state);
 }
 

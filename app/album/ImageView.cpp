@@ -1,6 +1,7 @@
 #include "app/album/ImageView.h"
 
 #include "app/album/Crosshair.h"
+#include "app/album/HelperThreads.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,8 +19,10 @@ void ImageView::setBackground(const QColor& colour) {
 }
 
 JpegLoadResult ImageView::loadJpeg(const std::string& path) {
-    // Decoded into the picture's own memory where the new one fits it.
-    const JpegLoadResult result = loadJpegFile(path, picture_);
+    // Decoded into the picture's own memory where the new one fits it, on every core: a view
+    // loads alone, while a page fill already keeps each core on a picture of its own.
+    const JpegLoadResult result =
+        loadJpegFile(path, picture_, jpegPixelLimit, &HelperThreads::shared());
     if (result != JpegLoadResult::NotDecoded)
         pictureChanged();
     return result;

@@ -1,20 +1,27 @@
 #include "app/album/JpegFile.h"
 
+#include "app/album/DecodeHelpers.h"
 #include "content/Errors.h"
 #include "content/RegularFile.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iterator>
 #include <jerror.h>
 #include <jpeglib.h>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <numeric>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -71,6 +78,14 @@ void countWarning(j_common_ptr info, int level) {
 
 void printNothing(j_common_ptr) {}
 
+// Routes libjpeg's errors back to the caller's setjmp and counts its warnings silently.
+void quietErrors(jpeg_decompress_struct& info, ErrorManager& errors) {
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = jumpBack;
+    errors.base.emit_message = countWarning;
+    errors.base.output_message = printNothing;
+}
+
 // Called by libjpeg as it reads: a file with more scans than its size allows is refused.
 void limitScans(j_common_ptr info) {
     const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
@@ -84,6 +99,11 @@ struct FileBytes {
     const unsigned char* data;
     std::size_t size;
 };
+
+// Every decoder of a file reads it from the same memory.
+void readFrom(jpeg_decompress_struct& info, const FileBytes& jpeg) {
+    jpeg_mem_src(&info, jpeg.data, static_cast<unsigned long>(jpeg.size));
+}
 
 FileBytes readWholeFile(const std::string& path) {
     // Only an ordinary file: a folder opens on POSIX, and a FIFO would block for good.
@@ -211,16 +231,223 @@ Decoded outcome(const jpeg_decompress_struct& info, bool made, bool failed) {
     return decoded;
 }
 
-// Runs libjpeg over the file from its current position. No object with a destructor may live
-// in this function: an error jumps back into it past the end of any such object's scope.
-Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit) {
+// A picture's rows split into parts decoded side by side. The loading thread decodes the first
+// part from the top; a helper's decoder skips to its own part, reading through the compressed
+// data above it without decoding it. A decoder that finishes its part goes on with the next if
+// no one has taken it. Only when every part came out clean is the picture complete this way:
+// otherwise the loading thread decodes the rest itself, which gives what one decoder gives.
+class PictureParts {
+public:
+    // What each decoder decodes, and where it writes.
+    struct Source {
+        FileBytes jpeg;
+        int eighths;
+        J_COLOR_SPACE space;
+        unsigned char* bits;
+        std::size_t stride;
+    };
+
+    // Part k holds rows bounds[k] up to bounds[k + 1]; the loading thread holds the first.
+    PictureParts(const Source& source, std::vector<JDIMENSION> bounds)
+        : source_(source), bounds_(std::move(bounds)), states_(bounds_.size() - 1, State::Free) {
+        states_[0] = State::Taken;
+    }
+
+    const Source& source() const { return source_; }
+    JDIMENSION start(std::size_t part) const { return bounds_[part]; }
+    JDIMENSION end(std::size_t part) const { return bounds_[part + 1]; }
+    bool stopping() const { return stopping_.load(std::memory_order_relaxed); }
+
+    // Takes a part no one has taken yet; false when there is none such.
+    bool take(std::size_t part) {
+        const std::lock_guard lock(mutex_);
+        if (part >= states_.size() || states_[part] != State::Free)
+            return false;
+        states_[part] = State::Taken;
+        return true;
+    }
+
+    // Reports a part a helper took as done.
+    void finish(std::size_t part, bool clean) {
+        {
+            const std::lock_guard lock(mutex_);
+            states_[part] = clean ? State::Clean : State::Damaged;
+        }
+        changed_.notify_all();
+    }
+
+    // Waits until every part after the loading thread's own is done, or one came out damaged;
+    // true when all came out clean.
+    bool waitForRest(std::size_t own) {
+        std::unique_lock lock(mutex_);
+        const auto rest = states_.begin() + std::ptrdiff_t(own) + 1;
+        const auto is = [](State state) { return [state](State s) { return s == state; }; };
+        changed_.wait(lock, [&] {
+            return std::any_of(rest, states_.end(), is(State::Damaged)) ||
+                   std::all_of(rest, states_.end(), is(State::Clean));
+        });
+        return std::all_of(rest, states_.end(), is(State::Clean));
+    }
+
+    // Leaves every part after the loading thread's own to it: nothing more is taken, helpers
+    // stop at their next rows, and this returns once none is writing.
+    void stop(std::size_t own) {
+        stopping_ = true;
+        std::unique_lock lock(mutex_);
+        const auto rest = states_.begin() + std::ptrdiff_t(own) + 1;
+        std::replace(rest, states_.end(), State::Free, State::Damaged);
+        changed_.wait(
+            lock, [&] { return std::find(rest, states_.end(), State::Taken) == states_.end(); });
+    }
+
+private:
+    enum class State { Free, Taken, Clean, Damaged };
+
+    const Source source_;
+    const std::vector<JDIMENSION> bounds_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<State> states_;
+    std::atomic<bool> stopping_{false};
+};
+
+// A helper's decoder: the given part, already taken, then each next part no one has taken.
+void decodeParts(PictureParts& parts, std::size_t first) {
+    const PictureParts::Source& source = parts.source();
     jpeg_decompress_struct info{};
     ErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = jumpBack;
-    errors.base.emit_message = countWarning;
-    errors.base.output_message = printNothing;
+    quietErrors(info, errors);
+    volatile std::size_t part = first;
     if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        parts.finish(part, false);
+        return;
+    }
+
+    jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = decoderMemoryLimit;
+    readFrom(info, source.jpeg);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = source.space;
+    info.scale_num = unsigned(source.eighths);
+    info.scale_denom = 8;
+    jpeg_start_decompress(&info);
+    jpeg_skip_scanlines(&info, parts.start(part));
+    for (;;) {
+        const JDIMENSION end = parts.end(part);
+        JSAMPROW rows[16];
+        while (info.output_scanline < end && !parts.stopping()) {
+            const JDIMENSION from = info.output_scanline;
+            const JDIMENSION count = std::min<JDIMENSION>(JDIMENSION(std::size(rows)), end - from);
+            for (JDIMENSION i = 0; i < count; ++i)
+                rows[i] = source.bits + (from + i) * source.stride;
+            if (jpeg_read_scanlines(&info, rows, count) == 0)
+                break;
+        }
+        const bool reached = info.output_scanline == end;
+        if (reached && end == info.output_height)
+            jpeg_finish_decompress(&info);
+        const bool clean = reached && info.err->num_warnings == 0;
+        const std::size_t done = part;
+        const bool goOn = clean && parts.take(done + 1);
+        if (goOn)
+            part = done + 1;
+        parts.finish(done, clean);
+        if (!goOn)
+            break;
+    }
+    jpeg_destroy_decompress(&info);
+}
+
+// Below about this many pixels a helper, which may first have to be woken, gains little or
+// loses: measured here, a 640 x 480 photo split came to 0.93 of one decoder's time, 320 x 240
+// to 1.2, 1024 x 768 to 0.75.
+constexpr std::int64_t splitPixelMinimum = 500'000;
+
+// Reading through the data above a part, without decoding it, takes about this share of the
+// time decoding it would.
+constexpr double skipShare = 0.4;
+
+// Where the parts of a picture begin and end, for parts that each take about as long, on whole
+// groups of 16 rows and block rows so that the loading thread reads as it would alone. Fewer
+// than two parts when splitting cannot pay.
+std::vector<JDIMENSION> partBounds(JDIMENSION height, JDIMENSION blockRowHeight,
+                                   std::size_t helpers) {
+    std::vector<double> lengths;
+    double above = 0;
+    for (std::size_t part = 0; part <= helpers; ++part) {
+        const double length = 1 - skipShare * above;
+        lengths.push_back(length);
+        above += length;
+    }
+    const JDIMENSION step = std::lcm(JDIMENSION(16), blockRowHeight);
+    std::vector<JDIMENSION> bounds{0};
+    double start = 0;
+    for (const double length : lengths) {
+        start += length;
+        const auto rows = JDIMENSION(start / above * height / step + 0.5) * step;
+        if (rows > bounds.back() && rows < height)
+            bounds.push_back(rows);
+    }
+    bounds.push_back(height);
+    return bounds;
+}
+
+// What a decode that may be split keeps outside the function that calls setjmp.
+struct Split {
+    DecodeHelpers* helpers = nullptr;
+    std::shared_ptr<PictureParts> parts;
+    std::size_t own = 0; // the part the loading thread is decoding
+};
+
+// Hands the parts of the picture below the loading thread's first one to helpers. Returns the
+// row where the loading thread's part ends: the picture's last when it is not split.
+JDIMENSION splitPicture(Split* split, const PictureParts::Source& source,
+                        const jpeg_decompress_struct& info) {
+    const JDIMENSION height = info.output_height;
+    if (!split->helpers || split->helpers->count() == 0 ||
+        std::int64_t(info.output_width) * height < splitPixelMinimum)
+        return height;
+    try {
+        std::vector<JDIMENSION> bounds =
+            partBounds(height, JDIMENSION(info.max_v_samp_factor * info.min_DCT_scaled_size),
+                       split->helpers->count());
+        if (bounds.size() < 3)
+            return height;
+        const std::size_t count = bounds.size() - 1;
+        split->parts = std::make_shared<PictureParts>(source, std::move(bounds));
+        split->own = 0;
+        for (std::size_t part = 1; part < count; ++part) {
+            split->helpers->post([parts = split->parts, part] {
+                if (parts->take(part))
+                    decodeParts(*parts, part);
+            });
+        }
+    } catch (const std::exception&) {
+        // Without memory for the jobs, the loading thread decodes the picture alone.
+        if (split->parts)
+            split->parts->stop(0);
+        split->parts.reset();
+        return height;
+    }
+    return split->parts->end(0);
+}
+
+// Once this returns no helper writes to the picture.
+void endSplit(Split* split) {
+    if (split->parts)
+        split->parts->stop(split->own);
+    split->parts.reset();
+}
+
+// Runs libjpeg over the file from its current position. No object with a destructor may live
+// in this function: an error jumps back into it past the end of any such object's scope.
+Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit, Split* split) {
+    jpeg_decompress_struct info{};
+    ErrorManager errors;
+    quietErrors(info, errors);
+    if (setjmp(errors.jump)) {
+        endSplit(split);
         const Decoded failed = outcome(info, output->made(), true);
         jpeg_destroy_decompress(&info);
         return failed;
@@ -228,7 +455,7 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit) {
 
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = decoderMemoryLimit;
-    jpeg_mem_src(&info, jpeg.data, static_cast<unsigned long>(jpeg.size));
+    readFrom(info, jpeg);
     jpeg_read_header(&info, TRUE);
     // Only a multi-scan file reads further scans; a single-scan file meeting another scan fails
     // at once. The monitor stays off the common case, where it costs about 1 % of a thumbnail.
@@ -264,10 +491,11 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit) {
     // multi-scan file was read whole before its first row and is left whole.
     const JDIMENSION blockRowHeight = JDIMENSION(info.max_v_samp_factor * info.min_DCT_scaled_size);
     JDIMENSION stopAt = info.output_height;
+    JDIMENSION ownEnd = info.output_height; // of the rows this thread decodes
+    bool helpersFinished = false;
     while (info.output_scanline < stopAt) {
         const JDIMENSION first = info.output_scanline;
-        const JDIMENSION count =
-            std::min<JDIMENSION>(JDIMENSION(std::size(rows)), info.output_height - first);
+        const JDIMENSION count = std::min<JDIMENSION>(JDIMENSION(std::size(rows)), ownEnd - first);
         const bool intoFirstRows = output->reused && first == 0;
         unsigned char* const target = intoFirstRows ? output->firstRows : bits;
         for (JDIMENSION i = 0; i < count; ++i)
@@ -280,11 +508,31 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit) {
         const bool dataEnded = errors.endOfFile || (errors.endOfScan && info.restart_interval == 0);
         if (singleScan && dataEnded && stopAt == info.output_height)
             stopAt = std::min(info.output_height, info.output_scanline + 2 * blockRowHeight);
+        const bool clean = info.err->num_warnings == 0;
+        // Helpers start once the first rows are in, so that a file failing before them still
+        // leaves the caller's picture as it was; and only on a clean single-scan file, since a
+        // multi-scan one is read whole before its first row.
+        if (first == 0 && singleScan && clean)
+            ownEnd = splitPicture(split, {jpeg, eighths, info.out_color_space, bits, stride}, info);
+        if (info.output_scanline == ownEnd && split->parts) {
+            if (clean && split->parts->take(split->own + 1)) {
+                ownEnd = split->parts->end(++split->own);
+            } else if (clean && split->parts->waitForRest(split->own)) {
+                helpersFinished = true;
+                break;
+            } else {
+                endSplit(split);
+                ownEnd = info.output_height;
+            }
+        }
     }
-    const bool complete = info.output_scanline == info.output_height;
-    if (complete)
+    endSplit(split);
+    const bool complete = helpersFinished || info.output_scanline == info.output_height;
+    if (info.output_scanline == info.output_height)
         jpeg_finish_decompress(&info);
-    const Decoded done = outcome(info, true, !complete);
+    Decoded done = outcome(info, true, !complete);
+    if (helpersFinished)
+        done.rows = int(info.output_height);
     jpeg_destroy_decompress(&info);
     return done;
 }
@@ -320,7 +568,8 @@ unsigned char* JpegRowLayout::firstRow(unsigned char* memory) const {
     return memory + ((offset - address) & (alignment - 1));
 }
 
-JpegLoadResult loadJpegFile(const std::string& path, QImage& picture, std::int64_t pixelLimit) {
+JpegLoadResult loadJpegFile(const std::string& path, QImage& picture, std::int64_t pixelLimit,
+                            DecodeHelpers* helpers) {
     const FileBytes bytes = readWholeFile(path);
     const std::optional<std::size_t> start = findStartMarker(bytes);
     if (!start)
@@ -328,7 +577,10 @@ JpegLoadResult loadJpegFile(const std::string& path, QImage& picture, std::int64
 
     QImage other;
     Output output{&picture, &other};
-    const Decoded result = decode({bytes.data + *start, bytes.size - *start}, &output, pixelLimit);
+    Split split;
+    split.helpers = helpers;
+    const Decoded result =
+        decode({bytes.data + *start, bytes.size - *start}, &output, pixelLimit, &split);
     if (result.rows == 0)
         return JpegLoadResult::NotDecoded;
     QImage& decoded = output.reused ? picture : other;

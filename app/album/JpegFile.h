@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class DecodeHelpers;
+
 // What a JPEG file load put into the picture.
 enum class JpegLoadResult {
     Loaded,     // the whole file decoded cleanly
@@ -21,9 +23,11 @@ inline constexpr std::int64_t jpegPixelLimit = 100'000'000;
 // Decodes a file as JPEG whatever its name says, into a Format_RGB32 picture at full resolution
 // (grey, colour and CMYK alike), starting at the first FF D8 FF within its first 100 bytes.
 // Throws content::FileOpenError when the file cannot be opened for reading (missing, a folder,
-// no permission); decoding problems never raise and never print.
+// no permission); decoding problems never raise and never print. Given helpers, a large picture
+// is decoded in parts side by side, into the same pixels.
 JpegLoadResult loadJpegFile(const std::string& path, QImage& picture,
-                            std::int64_t pixelLimit = jpegPixelLimit);
+                            std::int64_t pixelLimit = jpegPixelLimit,
+                            DecodeHelpers* helpers = nullptr);
 
 // Where a decoded picture's rows lie. libjpeg-turbo writes a row that starts on a 32-byte
 // boundary with streaming stores, which bypass the cache: some 6 % slower for a picture that

@@ -15,10 +15,10 @@ RawPicture quadrants(const std::vector<std::vector<unsigned char>>& colours) {
     return picture;
 }
 
-RawPicture noise(int width, int height) {
-    RawPicture picture{width, height, 3, {}};
+RawPicture noise(int width, int height, int components) {
+    RawPicture picture{width, height, components, {}};
     std::mt19937 random(7);
-    for (int i = 0; i < width * height * 3; ++i)
+    for (int i = 0; i < width * height * components; ++i)
         picture.bytes.push_back(static_cast<unsigned char>(random()));
     return picture;
 }
@@ -53,6 +53,9 @@ std::string encodeJpeg(const RawPicture& picture, const JpegEncoding& encoding) 
         info.comp_info[i].h_samp_factor = 1;
         info.comp_info[i].v_samp_factor = 1;
     }
+    info.comp_info[0].h_samp_factor = encoding.horizontalSampling;
+    info.comp_info[0].v_samp_factor = encoding.verticalSampling;
+    info.restart_in_rows = encoding.restartRows;
     if (!encoding.adobeMarker)
         info.write_Adobe_marker = FALSE;
     if (encoding.progressive)
