@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
 
     std::vector<Row> rows;
     // Work on one thread is timed by its processor time, which other programs on the machine
-    // disturb least; the page fills and the start-up only by the wall clock.
+    // disturb least; work spread over threads (loads, zoom and page fills) and the start-up by
+    // the wall clock.
     enum Clock { Processor, Wall };
     const auto ratioRow = [&](const std::string& figure, const std::string& name,
                               const std::string& baseName, double baseTimes, double target,
@@ -146,13 +147,13 @@ int main(int argc, char** argv) {
              name + " " + fixed(measured, 3) + " ms", baseText + " " + fixed(base, 3) + " ms",
              ratio, "<= " + fixed(target, 2) + " x", measured > 0 && base > 0 && ratio <= target});
     };
-    pairedRow("load, 24 MP", "load/24mp", "decode", 1.05, Processor);
-    pairedRow("load, 24 MP progressive", "load/24mp-progressive", "decode", 1.05, Processor);
-    pairedRow("load, 12 MP", "load/12mp", "decode", 1.05, Processor);
-    pairedRow("load, 160 x 120", "load/thumbnail", "decode", 1.05, Processor);
+    pairedRow("load, 24 MP", "load/24mp", "decode", 1.05, Wall);
+    pairedRow("load, 24 MP progressive", "load/24mp-progressive", "decode", 1.05, Wall);
+    pairedRow("load, 12 MP", "load/12mp", "decode", 1.05, Wall);
+    pairedRow("load, 160 x 120", "load/thumbnail", "decode", 1.05, Wall);
     pairedRow("page fill, small", "pagefill/small", "15 decodes", 1.2, Wall);
     pairedRow("page fill, careless content", "pagefill/careless", "15 decodes", 0.6, Wall);
-    pairedRow("zoom", "zoom", "decode", 1.1, Processor);
+    pairedRow("zoom", "zoom", "decode", 1.1, Wall);
     ratioRow("repaint, zoom view", "repaint/zoom", "baseline/24mp", 1, 0.05);
     ratioRow("repaint, album panel", "repaint/album", "baseline/24mp", 1, 0.05);
     ratioRow("glass", "glass/panel", "glass/copy", 1, 3);

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/Windows1252.h"
 #include "app/album/AlbumDesign.h"
+#include "app/album/DecodeHelpers.h"
 #include "app/album/ImageView.h"
 #include "app/panels/BorderedPanel.h"
 #include "app/panels/GlassPanel.h"
@@ -14,7 +15,11 @@
 #include <QApplication>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -55,9 +60,59 @@ struct SlotLoad {
     std::exception_ptr failure; // anything else, rethrown in slot order
 };
 
-void decodeSlot(SlotLoad& load) {
+// The page fill's own threads, lent to one another's pictures: a thread with no slot left to
+// start decodes parts of the pictures still being decoded, so that the last of a page of large
+// pictures is not left to one core.
+class SlotHelpers final : public DecodeHelpers {
+public:
+    SlotHelpers(std::size_t threads, std::size_t slotCount)
+        : helpers_(threads - 1), slots_(slotCount) {}
+
+    std::size_t count() const override { return helpers_; }
+
+    void post(std::function<void()> job) override {
+        {
+            const std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        changed_.notify_one();
+    }
+
+    void slotDone() {
+        {
+            const std::lock_guard lock(mutex_);
+            ++slotsDone_;
+        }
+        changed_.notify_all();
+    }
+
+    // Runs posted parts until every slot is done. A part some decoder already has is left to it.
+    void helpUntilAllDone() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return !jobs_.empty() || slotsDone_ == slots_; });
+            if (slotsDone_ == slots_)
+                return;
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+private:
+    const std::size_t helpers_;
+    const std::size_t slots_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> jobs_;
+    std::size_t slotsDone_ = 0;
+};
+
+void decodeSlot(SlotLoad& load, DecodeHelpers& helpers) {
     try {
-        load.result = loadJpegFile(load.path, load.picture);
+        load.result = loadJpegFile(load.path, load.picture, jpegPixelLimit, &helpers);
     } catch (const content::FileOpenError& error) {
         load.openError = error;
     } catch (...) {
@@ -67,15 +122,20 @@ void decodeSlot(SlotLoad& load) {
 
 // Decodes every slot on all cores, this thread included; returns once all are done.
 void decodeAll(std::vector<SlotLoad>& loads) {
+    if (loads.empty())
+        return;
+    const std::size_t threadCount = std::max(1u, std::thread::hardware_concurrency());
+    SlotHelpers helpers(threadCount, loads.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i = next++; i < loads.size(); i = next++)
-            decodeSlot(loads[i]);
+        for (std::size_t i = next++; i < loads.size(); i = next++) {
+            decodeSlot(loads[i], helpers);
+            helpers.slotDone();
+        }
+        helpers.helpUntilAllDone();
     };
-    const std::size_t helpers =
-        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), loads.size());
     std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < helpers; ++i)
+    for (std::size_t i = 1; i < threadCount; ++i)
         threads.emplace_back(work);
     work();
     for (std::thread& thread : threads)

@@ -137,6 +137,30 @@ TEST_F(AlbumFlowTest, PageFourShowsFivePhotosAndRefusesItsEmptySlotsSilently) {
     EXPECT_EQ(albumDescription(), QString::fromUtf8("Foto 235 città"));
 }
 
+// Large pictures are decoded in parts shared among the page fill's threads; every slot still
+// shows what loading its file alone gives, a damaged file included.
+TEST_F(AlbumFlowTest, APageOfLargePicturesComesOutAsLoadedOneByOne) {
+    const auto bytes = [](const std::string& jpeg) {
+        return QByteArray(jpeg.data(), qsizetype(jpeg.size()));
+    };
+    const std::string large = encodeJpeg(noise(1024, 512), {JCS_YCbCr, false, true, 2, 2});
+    const std::string other = encodeJpeg(noise(800, 800), {JCS_YCbCr, false, true, 2, 1});
+    for (int photo = 185; photo < 200; ++photo)
+        content.write("Ombre/Immagine " + QString::number(photo) + ".jpg",
+                      bytes(photo % 2 ? large : other));
+    content.write("Ombre/Immagine 190.jpg", bytes(large.substr(0, large.size() * 4 / 5)));
+    start();
+    click("ImgAlbum");
+    for (int number = 1; number <= 15; ++number) {
+        QImage alone;
+        const std::string path =
+            content.path("Ombre/Immagine " + QString::number(184 + number) + ".jpg").toStdString();
+        ASSERT_NE(loadJpegFile(path, alone), JpegLoadResult::NotDecoded);
+        EXPECT_EQ(slot(number)->picture(), alone) << number;
+    }
+    EXPECT_TRUE(display.boxes.empty());
+}
+
 TEST_F(AlbumFlowTest, ReopeningTheAlbumShowsPageOneAgain) {
     start();
     click("ImgAlbum");
