@@ -7,6 +7,7 @@
 #include "app/album/AlbumDesign.h"
 #include "app/album/DecodeHelpers.h"
 #include "app/album/ImageView.h"
+#include "app/album/JobQueue.h"
 #include "app/panels/BorderedPanel.h"
 #include "app/panels/GlassPanel.h"
 #include "content/ContentFolder.h"
@@ -15,11 +16,8 @@
 #include <QApplication>
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -69,45 +67,22 @@ public:
         : helpers_(threads - 1), slots_(slotCount) {}
 
     std::size_t count() const override { return helpers_; }
-
-    void post(std::function<void()> job) override {
-        {
-            const std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
-        }
-        changed_.notify_one();
-    }
+    void post(std::function<void()> job) override { jobs_.post(std::move(job)); }
 
     void slotDone() {
-        {
-            const std::lock_guard lock(mutex_);
-            ++slotsDone_;
-        }
-        changed_.notify_all();
+        jobs_.update([this] { ++slotsDone_; });
     }
 
     // Runs posted parts until every slot is done. A part some decoder already has is left to it.
     void helpUntilAllDone() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return !jobs_.empty() || slotsDone_ == slots_; });
-            if (slotsDone_ == slots_)
-                return;
-            std::function<void()> job = std::move(jobs_.front());
-            jobs_.pop_front();
-            lock.unlock();
-            job();
-            lock.lock();
-        }
+        jobs_.serve([this] { return slotsDone_ == slots_; });
     }
 
 private:
     const std::size_t helpers_;
     const std::size_t slots_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::function<void()>> jobs_;
-    std::size_t slotsDone_ = 0;
+    JobQueue jobs_;
+    std::size_t slotsDone_ = 0; // under the queue's lock
 };
 
 void decodeSlot(SlotLoad& load, DecodeHelpers& helpers) {

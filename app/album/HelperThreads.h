@@ -1,10 +1,8 @@
 #pragma once
 
 #include "app/album/DecodeHelpers.h"
+#include "app/album/JobQueue.h"
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -19,17 +17,13 @@ public:
     HelperThreads& operator=(const HelperThreads&) = delete;
 
     std::size_t count() const override { return threads_.size(); }
-    void post(std::function<void()> job) override;
+    void post(std::function<void()> job) override { jobs_.post(std::move(job)); }
 
     // One thread for each core beside the caller's, started when first asked for.
     static HelperThreads& shared();
 
 private:
-    void serve();
-
-    std::mutex mutex_;
-    std::condition_variable posted_;
-    std::deque<std::function<void()>> jobs_;
-    bool ending_ = false;
+    JobQueue jobs_;
+    bool ending_ = false; // under the queue's lock
     std::vector<std::thread> threads_;
 };
