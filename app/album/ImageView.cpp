@@ -20,7 +20,7 @@ void ImageView::setBackground(const QColor& colour) {
 
 JpegLoadResult ImageView::loadJpeg(const std::string& path) {
     // Decoded into the picture's own memory where the new one fits it, on every core: a view
-    // loads alone, while a page fill already keeps each core on a picture of its own.
+    // loads alone, so the kept helper threads take the lower parts of a large picture.
     const JpegLoadResult result =
         loadJpegFile(path, picture_, jpegPixelLimit, &HelperThreads::shared());
     if (result != JpegLoadResult::NotDecoded)
