@@ -38,7 +38,9 @@ TFrmMain::TFrmMain(std::string programFolder)
 
     // The picture takes a while to read; the controls are built meanwhile.
     backgroundPicture_ =
-        std::async(std::launch::async, &loadBitmapFile, contentFile(content::kBackgroundPicture));
+        std::async(std::launch::async, [path = contentFile(content::kBackgroundPicture)] {
+            return loadBitmapFile(path);
+        });
     buildMainButtons();
 
     Timer.setInterval(100);

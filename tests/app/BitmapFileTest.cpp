@@ -2,6 +2,7 @@
 
 #include "content/Errors.h"
 #include "tests/app/TemporaryFile.h"
+#include "tests/content/BitmapWriter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,142 +18,7 @@
 
 namespace {
 
-// Little-endian writers for hand-made bitmap files.
-void put16(std::string& out, std::uint16_t value) {
-    out.push_back(char(value & 0xFF));
-    out.push_back(char(value >> 8));
-}
-
-void put32(std::string& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(char((value >> shift) & 0xFF));
-}
-
-struct BitmapLayout {
-    const char* name;
-    std::int32_t height; // negative: rows stored top-down
-    std::uint16_t bitsPerPixel;
-    std::uint32_t compression;
-    std::vector<std::uint32_t> palette; // 0xRRGGBB
-    std::vector<std::uint32_t> masks;   // bit fields, if any
-    std::string pixels;                 // rows as stored, each padded to 4 bytes
-    std::uint32_t headerSize = 40;      // 12 for the old core header
-    // Expected colours of the 2 x 2 picture: top-left, top-right, bottom-left, bottom-right.
-    std::vector<QRgb> expected = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
-};
-
-// A complete bitmap file of 2 pixels wide for the layout.
-std::string bitmapFile(const BitmapLayout& layout) {
-    std::string info;
-    const bool core = layout.headerSize == 12;
-    put32(info, layout.headerSize);
-    if (core) {
-        put16(info, 2);
-        put16(info, std::uint16_t(layout.height));
-        put16(info, 1);
-        put16(info, layout.bitsPerPixel);
-    } else {
-        put32(info, 2);
-        put32(info, std::uint32_t(layout.height));
-        put16(info, 1);
-        put16(info, layout.bitsPerPixel);
-        put32(info, layout.compression);
-        put32(info, std::uint32_t(layout.pixels.size()));
-        put32(info, 2835);
-        put32(info, 2835);
-        put32(info, std::uint32_t(layout.palette.size()));
-        put32(info, 0);
-    }
-    for (std::uint32_t mask : layout.masks)
-        put32(info, mask);
-    for (std::uint32_t colour : layout.palette) {
-        info.push_back(char(colour & 0xFF));
-        info.push_back(char((colour >> 8) & 0xFF));
-        info.push_back(char((colour >> 16) & 0xFF));
-        if (!core)
-            info.push_back(0);
-    }
-    std::string file = "BM";
-    const std::uint32_t offset = 14 + std::uint32_t(info.size());
-    put32(file, offset + std::uint32_t(layout.pixels.size()));
-    put32(file, 0);
-    put32(file, offset);
-    return file + info + layout.pixels;
-}
-
-std::string bytes(std::initializer_list<int> values) {
-    std::string out;
-    for (int value : values)
-        out.push_back(char(value));
-    return out;
-}
-
-const std::vector<std::uint32_t> fourColours = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
-
-std::vector<BitmapLayout> layouts() {
-    return {
-        {"bgr24",
-         2,
-         24,
-         0,
-         {},
-         {},
-         bytes({0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0})},
-        {"bgr24TopDown",
-         -2,
-         24,
-         0,
-         {},
-         {},
-         bytes({0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0})},
-        {"bgrx32",
-         2,
-         32,
-         0,
-         {},
-         {},
-         bytes({0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0})},
-        {"palette8", 2, 8, 0, fourColours, {}, bytes({2, 3, 0, 0, 0, 1, 0, 0})},
-        {"palette4", 2, 4, 0, fourColours, {}, bytes({0x23, 0, 0, 0, 0x01, 0, 0, 0})},
-        {"palette1",
-         2,
-         1,
-         0,
-         {0xFF0000, 0x0000FF},
-         {},
-         bytes({0x80, 0, 0, 0, 0x40, 0, 0, 0}),
-         40,
-         {0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFFFF0000}},
-        // Five- and six-bit channels widen by shifting, so full intensity reads 248 or 252.
-        {"rgb555",
-         2,
-         16,
-         0,
-         {},
-         {},
-         bytes({0x1F, 0x00, 0xFF, 0x7F, 0x00, 0x7C, 0xE0, 0x03}),
-         40,
-         {0xFFF80000, 0xFF00F800, 0xFF0000F8, 0xFFF8F8F8}},
-        {"bitFields565",
-         2,
-         16,
-         3,
-         {},
-         {0xF800, 0x07E0, 0x001F},
-         bytes({0x1F, 0x00, 0xFF, 0xFF, 0x00, 0xF8, 0xE0, 0x07}),
-         40,
-         {0xFFF80000, 0xFF00FC00, 0xFF0000F8, 0xFFF8FCF8}},
-        {"rle8", 2, 8, 1, fourColours, {}, bytes({1, 2, 1, 3, 0, 0, 1, 0, 1, 1, 0, 0, 0, 1})},
-        {"coreHeader24",
-         2,
-         24,
-         0,
-         {},
-         {},
-         bytes({0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0}),
-         12},
-    };
-}
+using namespace bitmap_writer;
 
 class BitmapFolder : public testing::Test {
 protected:
@@ -172,34 +38,49 @@ protected:
     QTemporaryDir folder;
 };
 
-class BitmapLayoutTest : public BitmapFolder, public testing::WithParamInterface<BitmapLayout> {};
-
-TEST_P(BitmapLayoutTest, ReadsEveryCommonLayout) {
-    const BitmapLayout& layout = GetParam();
-    const QImage picture = loadBitmapFile(write("layout.bmp", bitmapFile(layout)));
-    ASSERT_EQ(picture.size(), QSize(2, 2));
-    EXPECT_EQ(picture.pixel(0, 0), layout.expected[0]);
-    EXPECT_EQ(picture.pixel(1, 0), layout.expected[1]);
-    EXPECT_EQ(picture.pixel(0, 1), layout.expected[2]);
-    EXPECT_EQ(picture.pixel(1, 1), layout.expected[3]);
+// The picture the window draws: opaque RGB32 whatever the file's layout, so that nothing of the
+// window shows through and no colour table is looked up when it is drawn.
+TEST_F(BitmapFolder, EveryLayoutGivesAnOpaqueRgb32Picture) {
+    Bitmap sixteen;
+    sixteen.bitCount = 16;
+    sixteen.pixels = packRows(16, false, {{0x7FFF, 0x0000}, {0x7C00, 0x001F}});
+    Bitmap alpha = sixteen;
+    alpha.headerSize = 56;
+    alpha.compression = 3;
+    alpha.masks = {0x7C00, 0x03E0, 0x001F, 0x8000};
+    Bitmap paletted;
+    paletted.bitCount = 8;
+    paletted.palette = {0xFF0000, 0x00FF00};
+    paletted.pixels = packRows(8, false, {{0, 1}, {1, 200}});
+    for (const Bitmap& bitmap : {sixteen, alpha}) {
+        content::BitmapNotes notes;
+        const QImage picture = loadBitmapFile(write("layout.bmp", bitmapFile(bitmap)), notes);
+        EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+        EXPECT_EQ(picture.pixel(0, 0), 0xFFFFFFFF);
+        EXPECT_EQ(picture.pixel(1, 1), 0xFF0000FF);
+        EXPECT_EQ(notes.alphaIgnored, bitmap.compression == 3);
+    }
+    content::BitmapNotes notes;
+    const QImage picture = loadBitmapFile(write("paletted.bmp", bitmapFile(paletted)), notes);
+    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+    EXPECT_EQ(picture.pixel(0, 0), 0xFFFF0000);
+    EXPECT_EQ(picture.pixel(1, 1), 0xFF000000);
+    EXPECT_TRUE(notes.indicesPastPalette);
+    EXPECT_EQ(picture, decodeBitmapBytes(QByteArray::fromStdString(bitmapFile(paletted))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, BitmapLayoutTest, testing::ValuesIn(layouts()),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Uncompressed 24-bit files, the usual background, are read by a quicker path of their own; it
-// must give what the general reader gives, pixel for pixel.
+// Uncompressed 24-bit files, the usual background, must give what the platform's reader gives,
+// pixel for pixel, at every row padding and over many reads.
 struct Plain24Case {
     const char* name;
     std::int32_t width;
-    std::int32_t height;        // negative: rows stored top-down
-    std::uint32_t gap = 0;      // bytes between the headers and the pixels
-    std::int64_t cutPixels = 0; // pixel bytes missing at the end of the file
+    std::int32_t height;   // negative: rows stored top-down
+    std::uint32_t gap = 0; // bytes between the headers and the pixels
 };
 
 std::string plain24File(const Plain24Case& c) {
     const std::int64_t rowBytes = (std::int64_t(c.width) * 3 + 3) & ~3;
-    std::string pixels(std::size_t(rowBytes * std::abs(c.height) - c.cutPixels), '\0');
+    std::string pixels(std::size_t(rowBytes * std::abs(c.height)), '\0');
     std::uint32_t state = 12345;
     for (char& byte : pixels) {
         state = state * 1103515245u + 12345u;
@@ -238,12 +119,7 @@ TEST_P(Plain24Test, GivesWhatTheGeneralReaderGives) {
     EXPECT_EQ(picture.size(), expected.size());
     EXPECT_EQ(picture.dotsPerMeterX(), expected.dotsPerMeterX());
     EXPECT_EQ(picture.dotsPerMeterY(), expected.dotsPerMeterY());
-    // Rows missing from a file cut short are left undefined by either reader.
-    const std::int64_t rowBytes = (std::int64_t(GetParam().width) * 3 + 3) & ~3;
-    const int missingRows = int((GetParam().cutPixels + rowBytes - 1) / rowBytes);
-    const bool bottomUp = GetParam().height > 0;
-    for (int y = bottomUp ? missingRows : 0; y < expected.height() - (bottomUp ? 0 : missingRows);
-         ++y) {
+    for (int y = 0; y < expected.height(); ++y) {
         for (int x = 0; x < expected.width(); ++x)
             ASSERT_EQ(picture.pixel(x, y), expected.pixel(x, y)) << x << ", " << y;
     }
@@ -259,8 +135,6 @@ INSTANTIATE_TEST_SUITE_P(Layouts, Plain24Test,
                              {"GapBeforeThePixels", 5, 4, 10},
                              {"ManyReads", 1024, 100},
                              {"ManyReadsTopDown", 1021, -67},
-                             {"LastRowCutShort", 6, 5, 0, 7},
-                             {"LastRowsCutShortTopDown", 6, -5, 0, 30},
                          }),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -277,6 +151,16 @@ TEST_F(BitmapFolder, HeaderErrorsHaveThePlatformMessages) {
               "Bitmap image is not valid");
 }
 
+// Damage found past the headers has the same messages; each kind is in the reader's own tests.
+TEST_F(BitmapFolder, PixelsCutShortOrPastTheEndAreAStreamReadError) {
+    const std::string whole = plain24File({"", 7, 5});
+    EXPECT_EQ(messageOfLoad(write("cut.bmp", whole.substr(0, whole.size() - 30))),
+              "Stream read error");
+    std::string pastTheEnd = whole;
+    pastTheEnd[13] = '\x7F';
+    EXPECT_EQ(messageOfLoad(write("past.bmp", pastTheEnd)), "Stream read error");
+}
+
 TEST_F(BitmapFolder, AFileThatCannotBeOpenedNamesItsFullPath) {
     const std::string missing = folder.filePath("missing.bmp").toStdString();
     EXPECT_EQ(messageOfLoad(missing), "Cannot open file " + missing);
@@ -288,8 +172,7 @@ TEST_F(BitmapFolder, AFileThatCannotBeOpenedNamesItsFullPath) {
 TEST_F(BitmapFolder, AnUnreadableFileCannotBeOpened) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
-    BitmapLayout layout = layouts().front();
-    const std::string path = write("locked.bmp", bitmapFile(layout));
+    const std::string path = write("locked.bmp", plain24File({"", 2, 2}));
     QFile::setPermissions(QString::fromStdString(path), QFileDevice::WriteOwner);
     EXPECT_EQ(messageOfLoad(path), "Cannot open file " + path);
 }

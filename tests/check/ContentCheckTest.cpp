@@ -1,6 +1,7 @@
 #include "tools/vetrina-check/ContentCheck.h"
 
 #include "tests/check/CheckFolder.h"
+#include "tests/content/BitmapWriter.h"
 #include "tools/vetrina-check/Report.h"
 
 #include <QBuffer>
@@ -41,6 +42,15 @@ std::string pngBytes() {
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
     return bytes.toStdString();
+}
+
+// A background of the window's size, every byte of its pixels the same.
+std::string background(bitmap_writer::Bitmap layout, char byte, std::size_t cut = 0) {
+    layout.width = 1024;
+    layout.height = 700;
+    const std::size_t rowBytes = (1024 * std::size_t(layout.bitCount) + 31) / 32 * 4;
+    layout.pixels.assign(rowBytes * 700 - cut, byte);
+    return bitmap_writer::bitmapFile(layout);
 }
 
 std::string thumbnail(int number) {
@@ -139,6 +149,32 @@ const BrokenCase kBrokenCases[] = {
     {"BackgroundCutShort",
      [](const CheckFolder& f) { f.write("Immagini/Sfondo.bmp", "BM12"); },
      {{Severity::Error, "Immagini/Sfondo.bmp", "\"Stream read error\""}}},
+    {"BackgroundPixelsCutShort",
+     [](const CheckFolder& f) {
+         f.write("Immagini/Sfondo.bmp", background({.bitCount = 24}, '\x40', 100));
+     },
+     {{Severity::Error, "Immagini/Sfondo.bmp", "cut short"}}},
+    {"BackgroundOfAnUnknownCompression",
+     [](const CheckFolder& f) {
+         f.write("Immagini/Sfondo.bmp", background({.bitCount = 24, .compression = 4}, '\x40'));
+     },
+     {{Severity::Error, "Immagini/Sfondo.bmp", "\"Bitmap image is not valid\""}}},
+    {"BackgroundWithAnAlphaChannel",
+     [](const CheckFolder& f) {
+         f.write("Immagini/Sfondo.bmp", background({.headerSize = 56,
+                                                    .bitCount = 32,
+                                                    .compression = 3,
+                                                    .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
+                                                   '\x40'));
+     },
+     {{Severity::Warning, "Immagini/Sfondo.bmp", "draws the whole picture opaque"}}},
+    {"BackgroundColoursPastItsPalette",
+     [](const CheckFolder& f) {
+         f.write("Immagini/Sfondo.bmp",
+                 background({.bitCount = 8, .palette = {0xFF0000, 0x00FF00}}, '\xC8'));
+     },
+     {{Severity::Warning, "Immagini/Sfondo.bmp",
+       "palette of 2 colours: the program draws them black"}}},
     {"BackgroundEmpty",
      [](const CheckFolder& f) { f.write("Immagini/Sfondo.bmp", ""); },
      {{Severity::Error, "Immagini/Sfondo.bmp", "without a background picture"}}},

@@ -125,32 +125,44 @@ void checkBackground(const std::string& folder, std::vector<Finding>& findings) 
     if (!group.presence(file, shownName(content::kBackgroundPicture), withoutIt))
         return;
     QImage picture;
+    content::BitmapNotes notes;
     try {
-        picture = loadBitmapFile(file.path);
+        picture = loadBitmapFile(file.path, notes);
     } catch (const content::FileOpenError&) {
         group.error(file.shown,
                     "Cannot be opened for reading (look at its permissions): " + withoutIt);
         return;
-    } catch (const StreamReadError&) {
-        group.error(file.shown, "Too short to be a bitmap file: the program shows the error "
-                                "\"Stream read error\" when it starts and opens without its "
-                                "background picture.");
+    } catch (const content::StreamReadError&) {
+        group.error(file.shown,
+                    "Shorter than its headers say (cut short, or its pixels said to lie "
+                    "past its end): the program shows the error \"Stream read error\" "
+                    "when it starts and opens without its background picture.");
         return;
-    } catch (const InvalidGraphicError&) {
-        group.error(file.shown, "Not a Windows bitmap (BMP) picture that the program can read: it "
-                                "shows the error \"Bitmap image is not valid\" when it starts and "
-                                "opens without its background picture.");
+    } catch (const content::InvalidGraphicError&) {
+        group.error(file.shown, "Not a Windows bitmap (BMP) picture that the program can read (no "
+                                "bitmap at all, or a layout, compression or size it does not "
+                                "know): it shows the error \"Bitmap image is not valid\" when it "
+                                "starts and opens without its background picture.");
         return;
     }
     if (picture.isNull()) {
         group.error(file.shown, "Empty (0 bytes): the window opens without a background picture.");
         return;
     }
+    if (notes.alphaIgnored)
+        group.warning(file.shown, "Has an alpha channel that makes parts of it see-through. The "
+                                  "program ignores it and draws the whole picture opaque, in its "
+                                  "full colours.");
+    if (notes.indicesPastPalette)
+        group.warning(file.shown, "Some of its pixels name colours past the end of its palette "
+                                  "of " +
+                                      counted(notes.paletteSize, "colour", "colours") +
+                                      ": the program draws them black.");
     const QSize window = MainWindowDesign::clientSize;
-    if (picture.size() == window)
-        group.ok(file.shown, sizeText(picture.size()) + " pixels: fills the window exactly.");
-    else
+    if (picture.size() != window)
         group.warning(file.shown, backgroundFit(picture.size(), window));
+    else if (!notes.alphaIgnored && !notes.indicesPastPalette)
+        group.ok(file.shown, sizeText(picture.size()) + " pixels: fills the window exactly.");
 }
 
 namespace {
