@@ -62,7 +62,10 @@ hostile_case bmp-empty ': >Immagini/Sfondo.bmp' \
 hostile_case bmp-short-header 'truncate -s 10 Immagini/Sfondo.bmp' \
   'start "Stream read error."; view background blank; exit_by_button'
 hostile_case bmp-truncated 'truncate -s 100000 Immagini/Sfondo.bmp' \
-  'start; exit_by_button'
+  'start "Stream read error."; view background blank; exit_by_button'
+hostile_case bmp-offset-past-end \
+  "printf '\\xff\\xff\\xff\\x7f' | dd of=Immagini/Sfondo.bmp bs=1 seek=10 conv=notrunc status=none" \
+  'start "Stream read error."; view background blank; exit_by_button'
 hostile_case bmp-wrong-format 'cp "Ombre/Immagine 185.jpg" Immagini/Sfondo.bmp' \
   'start "Bitmap image is not valid."; view background blank; exit_by_button'
 hostile_case bmp-absurd-size 'absurd_bitmap Immagini/Sfondo.bmp' \
