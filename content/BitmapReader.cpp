@@ -222,7 +222,7 @@ BitmapReader::BitmapReader(ByteSource& source, std::int64_t pixelLimit) : source
         }
         // A header's alpha mask says what the bits beside the default colours hold.
         std::uint32_t alpha = masks[3];
-        if (compression_ == Rgb && infoSize >= 56)
+        if (compression_ == Rgb && windows && infoSize >= 56)
             alpha = read32(info + 52);
         setMasks(masks[0], masks[1], masks[2], alpha & inPixel);
     }

@@ -278,6 +278,15 @@ TEST(BitmapReaderTest, AnOpaqueAlphaChannelIsNothingToNote) {
     EXPECT_FALSE(picture.notes.alphaIgnored);
 }
 
+// Where a Windows header keeps its alpha mask, an OS/2 2.x header keeps a size of its own.
+TEST(BitmapReaderTest, AnOs2HeaderHasNoAlphaMask) {
+    std::string file = bitmapFile(withHeader(plain(32, {{0x80FF0000, 0x0000FF00}}, 1), 64));
+    file.replace(14 + 52, 4, bytes({0, 0, 0, 0xFF}));
+    const Picture picture = decode(file);
+    EXPECT_EQ(picture.pixels, (std::vector<std::uint32_t>{red, green}));
+    EXPECT_FALSE(picture.notes.alphaIgnored);
+}
+
 TEST(BitmapReaderTest, TellsThePaletteLength) {
     EXPECT_EQ(decode(bitmapFile(paletted(8, {red, green, blue}, indices))).notes.paletteSize, 3);
     EXPECT_EQ(decode(bitmapFile(plain(24, fourColours))).notes.paletteSize, 0);
