@@ -144,7 +144,6 @@ BitmapReader::BitmapReader(ByteSource& source, std::int64_t pixelLimit) : source
 
     int planes = 0;
     std::int64_t storedHeight = 0;
-    std::uint32_t coloursUsed = 0;
     if (core) {
         width_ = read16(info + 4);
         storedHeight = read16(info + 6);
@@ -158,7 +157,6 @@ BitmapReader::BitmapReader(ByteSource& source, std::int64_t pixelLimit) : source
         compression_ = read32(info + 16);
         dotsPerMeterX_ = std::int32_t(read32(info + 24));
         dotsPerMeterY_ = std::int32_t(read32(info + 28));
-        coloursUsed = read32(info + 32);
     }
     topDown_ = storedHeight < 0;
     const std::int64_t height = topDown_ ? -storedHeight : storedHeight;
@@ -189,6 +187,25 @@ BitmapReader::BitmapReader(ByteSource& source, std::int64_t pixelLimit) : source
     if (!validBits)
         throw InvalidGraphicError();
 
+    const std::int64_t paletteAt = readMasks(info, infoSize, windows);
+    if (pixelsAt_ < paletteAt)
+        throw InvalidGraphicError();
+    if (pixelsAt_ > size)
+        throw StreamReadError();
+    if (bitCount_ <= 8)
+        readPalette(paletteAt, core ? 0 : read32(info + 32), core ? 3 : 4);
+
+    rowBytes_ = (std::int64_t(width_) * bitCount_ + 31) / 32 * 4;
+    if (compression_ != Rle8 && compression_ != Rle4) {
+        // The last row's padding may be left out; none of its pixels may.
+        const std::int64_t lastRow = (std::int64_t(width_) * bitCount_ + 7) / 8;
+        if (pixelsAt_ + (height_ - 1) * rowBytes_ + lastRow > size)
+            throw StreamReadError();
+    }
+}
+
+std::int64_t BitmapReader::readMasks(const unsigned char* info, std::uint32_t infoSize,
+                                     bool windows) {
     // Masks stand in the header from 52 bytes on, and after a 40-byte one.
     std::int64_t paletteAt = fileHeaderSize + infoSize;
     std::uint32_t masks[4] = {};
@@ -196,7 +213,7 @@ BitmapReader::BitmapReader(ByteSource& source, std::int64_t pixelLimit) : source
         if (infoSize == 40) {
             const std::size_t count = compression_ == BitFields ? 3 : 4;
             unsigned char bytes[16];
-            readExactly(source, paletteAt, bytes, count * 4);
+            readExactly(source_, paletteAt, bytes, count * 4);
             for (std::size_t i = 0; i < count; ++i)
                 masks[i] = read32(bytes + i * 4);
             paletteAt += std::int64_t(count) * 4;
@@ -213,54 +230,19 @@ BitmapReader::BitmapReader(ByteSource& source, std::int64_t pixelLimit) : source
         masks[1] = 0x00FF00;
         masks[2] = 0x0000FF;
     }
-    if (bitCount_ == 16 || bitCount_ == 32) {
-        const std::uint32_t inPixel =
-            bitCount_ == 32 ? 0xFFFFFFFF : (std::uint32_t(1) << bitCount_) - 1;
-        for (int i = 0; i < 3; ++i) {
-            if (!contiguous(masks[i]) || (masks[i] & ~inPixel) != 0)
-                throw InvalidGraphicError();
-        }
-        // A header's alpha mask says what the bits beside the default colours hold.
-        std::uint32_t alpha = masks[3];
-        if (compression_ == Rgb && windows && infoSize >= 56)
-            alpha = read32(info + 52);
-        setMasks(masks[0], masks[1], masks[2], alpha & inPixel);
+    if (bitCount_ != 16 && bitCount_ != 32)
+        return paletteAt;
+
+    const std::uint32_t inPixel =
+        bitCount_ == 32 ? 0xFFFFFFFF : (std::uint32_t(1) << bitCount_) - 1;
+    for (int i = 0; i < 3; ++i) {
+        if (!contiguous(masks[i]) || (masks[i] & ~inPixel) != 0)
+            throw InvalidGraphicError();
     }
-
-    if (pixelsAt_ < paletteAt)
-        throw InvalidGraphicError();
-    if (pixelsAt_ > size)
-        throw StreamReadError();
-
-    if (bitCount_ <= 8) {
-        const std::uint32_t full = std::uint32_t(1) << bitCount_;
-        std::uint32_t count = core || coloursUsed == 0 ? full : std::min(coloursUsed, full);
-        // A palette shorter than its header says ends where the pixels begin.
-        const std::int64_t entrySize = core ? 3 : 4;
-        count = std::uint32_t(std::min<std::int64_t>(count, (pixelsAt_ - paletteAt) / entrySize));
-        std::vector<unsigned char> entries(std::size_t(count * entrySize));
-        readExactly(source, paletteAt, entries.data(), entries.size());
-        palette_.fill(opaque);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const unsigned char* entry = entries.data() + i * entrySize;
-            palette_[i] =
-                opaque | std::uint32_t(entry[2]) << 16 | std::uint32_t(entry[1]) << 8 | entry[0];
-        }
-        notes_.paletteSize = int(count);
-    }
-
-    rowBytes_ = (std::int64_t(width_) * bitCount_ + 31) / 32 * 4;
-    if (compression_ != Rle8 && compression_ != Rle4) {
-        // The last row's padding may be left out; none of its pixels may.
-        const std::int64_t lastRow = (std::int64_t(width_) * bitCount_ + 7) / 8;
-        if (pixelsAt_ + (height_ - 1) * rowBytes_ + lastRow > size)
-            throw StreamReadError();
-    }
-}
-
-void BitmapReader::setMasks(std::uint32_t red, std::uint32_t green, std::uint32_t blue,
-                            std::uint32_t alpha) {
-    const std::uint32_t masks[3] = {red, green, blue};
+    // A Windows header's alpha mask says what the bits beside the default colours hold.
+    std::uint32_t alpha = masks[3];
+    if (compression_ == Rgb && windows && infoSize >= 56)
+        alpha = read32(info + 52);
     for (int i = 0; i < 3; ++i) {
         Channel& channel = channels_[std::size_t(i)];
         channel.mask = masks[i];
@@ -268,7 +250,25 @@ void BitmapReader::setMasks(std::uint32_t red, std::uint32_t green, std::uint32_
         channel.max = masks[i] >> channel.shift;
     }
     // Bits that also hold a colour are no alpha channel.
-    alphaMask_ = alpha & ~(red | green | blue);
+    alphaMask_ = alpha & inPixel & ~(masks[0] | masks[1] | masks[2]);
+    return paletteAt;
+}
+
+void BitmapReader::readPalette(std::int64_t paletteAt, std::uint32_t coloursUsed,
+                               std::int64_t entrySize) {
+    const std::uint32_t full = std::uint32_t(1) << bitCount_;
+    std::uint32_t count = coloursUsed == 0 ? full : std::min(coloursUsed, full);
+    // A palette shorter than its header says ends where the pixels begin.
+    count = std::uint32_t(std::min<std::int64_t>(count, (pixelsAt_ - paletteAt) / entrySize));
+    std::vector<unsigned char> entries(std::size_t(count * entrySize));
+    readExactly(source_, paletteAt, entries.data(), entries.size());
+    palette_.fill(opaque);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const unsigned char* entry = entries.data() + i * entrySize;
+        palette_[i] =
+            opaque | std::uint32_t(entry[2]) << 16 | std::uint32_t(entry[1]) << 8 | entry[0];
+    }
+    notes_.paletteSize = int(count);
 }
 
 std::uint32_t BitmapReader::colourOf(unsigned index) {

@@ -103,7 +103,8 @@ private:
     void readUncompressed(std::uint32_t* firstRow, std::ptrdiff_t stride);
     void readRunLength(std::uint32_t* firstRow, std::ptrdiff_t stride);
     void convertRow(const unsigned char* from, std::uint32_t* to);
-    void setMasks(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t alpha);
+    std::int64_t readMasks(const unsigned char* info, std::uint32_t infoSize, bool windows);
+    void readPalette(std::int64_t paletteAt, std::uint32_t coloursUsed, std::int64_t entrySize);
     std::uint32_t colourOf(unsigned index);
 
     ByteSource& source_;
