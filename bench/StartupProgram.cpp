@@ -4,8 +4,8 @@
 #include "app/HintStyle.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
+#include "app/StartupSoundHold.h"
 #include "bench/FirstFrame.h"
-#include "sound/AudioDevice.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
         return 2;
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
-    sound::AudioDevice::OpeningHold soundOpening;
+    StartupSoundHold soundHold;
     QGuiApplication::setApplicationDisplayName(
         applicationTitle(QCoreApplication::applicationFilePath()));
     QApplication::setStyle(new HintStyle);
@@ -23,11 +23,10 @@ int main(int argc, char* argv[]) {
 
     TFrmMain FrmMain(argv[1]);
     FirstFrame probe(&FrmMain);
-    QObject::connect(&FrmMain, &TFrmMain::firstFramePainted,
-                     [&soundOpening] { soundOpening.release(); });
+    soundHold.releaseAfterFirstFrame(FrmMain);
     runGuarded([&] { FrmMain.FormCreate(); });
     FrmMain.showAtStart();
     application.exec();
-    soundOpening.release();
+    soundHold.release();
     return 0;
 }
