@@ -1,6 +1,5 @@
 #include "app/ApplicationTitle.h"
 #include "app/ExceptionDisplay.h"
-#include "app/HintStyle.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
 #include "app/StartupSoundHold.h"
@@ -31,7 +30,6 @@ int main(int argc, char* argv[]) {
     StartupSoundHold soundHold;
     const QString title = applicationTitle(QCoreApplication::applicationFilePath());
     QGuiApplication::setApplicationDisplayName(title);
-    QApplication::setStyle(new HintStyle);
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(MainWindowDesign::programIcon)));
 
     TFrmMain FrmMain(content::programFolder());

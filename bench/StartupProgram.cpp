@@ -1,7 +1,6 @@
 // The program's own start, over the content folder given as the argument, up to its first frame.
 #include "app/ApplicationTitle.h"
 #include "app/ExceptionDisplay.h"
-#include "app/HintStyle.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
 #include "app/StartupSoundHold.h"
@@ -18,7 +17,6 @@ int main(int argc, char* argv[]) {
     StartupSoundHold soundHold;
     QGuiApplication::setApplicationDisplayName(
         applicationTitle(QCoreApplication::applicationFilePath()));
-    QApplication::setStyle(new HintStyle);
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(MainWindowDesign::programIcon)));
 
     TFrmMain FrmMain(argv[1]);
