@@ -10,6 +10,8 @@
 HintController::HintController(QObject* parent) : QObject(parent) {
     sinceStart_.start();
     timer_.setSingleShot(true);
+    // A coarse timer may run 5 % late: 125 ms on the display time.
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &HintController::catchUp);
 }
 
@@ -91,13 +93,16 @@ void HintController::show(ImageControl* button) {
     button_ = button;
     phase_ = Phase::Showing;
     leaving_ = false;
-    window_.showAt(button->hint(), pointer_);
+    if (window_ == nullptr)
+        window_ = std::make_unique<HintWindow>();
+    window_->showAt(button->hint(), pointer_);
     due_ = now() + HintTiming::hidePauseMs;
     scheduleNext();
 }
 
 void HintController::hide() {
-    window_.hide();
+    if (window_ != nullptr)
+        window_->hide();
     phase_ = Phase::None;
     button_ = nullptr;
     leaving_ = false;
@@ -113,7 +118,7 @@ void HintController::catchUp() {
         show(button_);
     } else if (phase_ == Phase::Showing && now() >= due_) {
         // Over until the pointer leaves this button.
-        window_.hide();
+        window_->hide();
         phase_ = Phase::None;
         leaving_ = false;
     }

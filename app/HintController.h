@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class ImageControl;
 
@@ -28,8 +29,8 @@ public:
 
     // The button whose hint shows now; null while none does.
     ImageControl* showing() const;
-    // The window the hints show in.
-    const HintWindow& window() const { return window_; }
+    // The window the hints show in; null until the first hint shows.
+    const HintWindow* window() const { return window_.get(); }
 
     // Measures the pauses by another clock, as tests do to drive time themselves.
     void setClock(Clock clock);
@@ -63,5 +64,6 @@ private:
     QElapsedTimer sinceStart_;
     Clock clock_;
     QTimer timer_;
-    HintWindow window_;
+    // Made for the first hint: nothing of it is needed for the window's first frame.
+    std::unique_ptr<HintWindow> window_;
 };

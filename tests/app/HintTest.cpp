@@ -29,9 +29,10 @@ protected:
     // The hint showing now: its button's name and text, or nothing.
     QString shownHint() const {
         const ImageControl* button = window->Hints.showing();
-        const HintWindow& shown = window->Hints.window();
-        EXPECT_EQ(button != nullptr, shown.isVisible());
-        return button == nullptr ? QString() : button->objectName() + ": " + shown.text();
+        const HintWindow* shown = window->Hints.window();
+        EXPECT_EQ(button != nullptr, shown != nullptr && shown->isVisible());
+        return button == nullptr || shown == nullptr ? QString()
+                                                     : button->objectName() + ": " + shown->text();
     }
 
     // Bare background, clear of every button.
@@ -49,7 +50,7 @@ TEST_F(HintTest, ShowsAfterThePauseNearThePointerInTheTooltipColours) {
     advance(1);
     EXPECT_EQ(shownHint(), "ImgCompany: L'azienda");
 
-    const HintWindow& shown = window->Hints.window();
+    const HintWindow& shown = *window->Hints.window();
     EXPECT_EQ(shown.palette().color(QPalette::ToolTipBase),
               QToolTip::palette().color(QPalette::ToolTipBase));
     const QPoint pointer = window->mapToGlobal(control("ImgCompany")->geometry().center());
