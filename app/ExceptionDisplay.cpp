@@ -11,6 +11,11 @@ ExceptionDisplay::Presenter& customPresenter() {
     return presenter;
 }
 
+std::function<void()>& onShowHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 void showMessageBox(const QString& caption, const QString& text) {
     // A pressed button must not keep the mouse while the box is up.
     if (QWidget* grabber = QWidget::mouseGrabber())
@@ -31,6 +36,8 @@ QString ExceptionDisplay::boxText(const QString& message) {
 void ExceptionDisplay::show(const std::exception& error) {
     const QString caption = QGuiApplication::applicationDisplayName();
     const QString text = boxText(QString::fromUtf8(error.what()));
+    if (onShowHook())
+        onShowHook()();
     if (customPresenter())
         customPresenter()(caption, text);
     else
@@ -39,4 +46,8 @@ void ExceptionDisplay::show(const std::exception& error) {
 
 void ExceptionDisplay::setPresenter(Presenter presenter) {
     customPresenter() = std::move(presenter);
+}
+
+void ExceptionDisplay::setOnShow(std::function<void()> onShow) {
+    onShowHook() = std::move(onShow);
 }

@@ -18,6 +18,9 @@ public:
 
     // Replaces how the box is shown (tests record instead of blocking); empty restores the box.
     static void setPresenter(Presenter presenter);
+
+    // Runs as each box comes up, before it waits for OK; empty runs nothing.
+    static void setOnShow(std::function<void()> onShow);
 };
 
 // Runs one handler; an error it raises ends it there, and the display shows it.

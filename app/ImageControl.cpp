@@ -1,11 +1,7 @@
 #include "app/ImageControl.h"
 
-#include "app/HintTiming.h"
-
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {}
 
@@ -54,18 +50,6 @@ QImage withTransparentKey(const QImage& picture) {
 
 void ImageControl::prepareDrawnPicture() {
     drawn_ = transparent_ ? withTransparentKey(picture_) : picture_;
-}
-
-bool ImageControl::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        // Shown here rather than by the default handler, which picks its own display time.
-        if (!hint_.isEmpty()) {
-            const auto* help = static_cast<QHelpEvent*>(event);
-            QToolTip::showText(help->globalPos(), hint_, this, QRect(), HintTiming::hidePauseMs);
-        }
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 void ImageControl::paintEvent(QPaintEvent*) {

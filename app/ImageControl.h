@@ -23,7 +23,7 @@ public:
     // Centres the picture in the control instead of drawing it from the top-left corner.
     void setCenter(bool center);
 
-    // The hint shown near the pointer after the application's hint pause.
+    // The hint shown near the pointer when the pointer rests on the control (see HintController).
     void setHint(const QString& hint);
     QString hint() const { return hint_; }
 
@@ -34,7 +34,6 @@ signals:
     void clicked();
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -27,8 +27,6 @@ TFrmMain::TFrmMain(std::string programFolder)
     // The button-face colour shows wherever no picture covers the window.
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    // Hints show whether or not the window has the focus, as the visitor expects of a kiosk.
-    setAttribute(Qt::WA_AlwaysShowToolTips);
 
     ImgBackground = new ImageControl(this);
     ImgBackground->setObjectName("ImgBackground");
@@ -81,6 +79,7 @@ void TFrmMain::buildMainButtons() {
         button->setTransparent(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setHint(QString::fromUtf8(design.hint));
+        Hints.watch(button);
         const auto onClick = design.onClick;
         connect(button, &ImageControl::clicked, this,
                 [this, onClick] { runGuarded([&] { (this->*onClick)(); }); });

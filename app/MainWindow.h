@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/HintController.h"
 #include "content/AlbumModel.h"
 #include "sound/MediaPlayer.h"
 
@@ -69,6 +70,9 @@ public:
     ImageControl* ImgZoomBack = nullptr;
     ImageControl* ImgZoomNext = nullptr;
     ImageView* ImgZoom = nullptr;
+
+    // The picture buttons' hints.
+    HintController Hints;
 
     // The background music, the loop's timer and the two cues.
     sound::MediaPlayer MplBackground;

@@ -1,10 +1,9 @@
 #include "app/ApplicationTitle.h"
 #include "app/ExceptionDisplay.h"
-#include "app/HintStyle.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
+#include "app/StartupSoundHold.h"
 #include "content/ContentFolder.h"
-#include "sound/AudioDevice.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -28,21 +27,17 @@ int main(int argc, char* argv[]) {
     // The program reads no command line: the toolkit sees the program's name alone.
     int toolkitArgc = argc > 0 ? 1 : 0;
     QApplication application(toolkitArgc, argv);
-    // Finding the sound output takes a while and would hold up the first frame: the players
-    // opened at creation reach it once the window has painted.
-    sound::AudioDevice::OpeningHold soundOpening;
+    StartupSoundHold soundHold;
     const QString title = applicationTitle(QCoreApplication::applicationFilePath());
     QGuiApplication::setApplicationDisplayName(title);
-    QApplication::setStyle(new HintStyle);
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(MainWindowDesign::programIcon)));
 
     TFrmMain FrmMain(content::programFolder());
-    QObject::connect(&FrmMain, &TFrmMain::firstFramePainted,
-                     [&soundOpening] { soundOpening.release(); });
+    soundHold.releaseAfterFirstFrame(FrmMain);
     runGuarded([&] { FrmMain.FormCreate(); });
     FrmMain.showAtStart();
     application.exec();
     // The players close with the window and wait for their sounds, which wait for the output.
-    soundOpening.release();
+    soundHold.release();
     return 0;
 }

@@ -1,11 +1,10 @@
 // The program's own start, over the content folder given as the argument, up to its first frame.
 #include "app/ApplicationTitle.h"
 #include "app/ExceptionDisplay.h"
-#include "app/HintStyle.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
+#include "app/StartupSoundHold.h"
 #include "bench/FirstFrame.h"
-#include "sound/AudioDevice.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,19 +14,17 @@ int main(int argc, char* argv[]) {
         return 2;
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
-    sound::AudioDevice::OpeningHold soundOpening;
+    StartupSoundHold soundHold;
     QGuiApplication::setApplicationDisplayName(
         applicationTitle(QCoreApplication::applicationFilePath()));
-    QApplication::setStyle(new HintStyle);
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(MainWindowDesign::programIcon)));
 
     TFrmMain FrmMain(argv[1]);
     FirstFrame probe(&FrmMain);
-    QObject::connect(&FrmMain, &TFrmMain::firstFramePainted,
-                     [&soundOpening] { soundOpening.release(); });
+    soundHold.releaseAfterFirstFrame(FrmMain);
     runGuarded([&] { FrmMain.FormCreate(); });
     FrmMain.showAtStart();
     application.exec();
-    soundOpening.release();
+    soundHold.release();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 GlassPanel::GlassPanel(QWidget* window) : QWidget(window) {
     // Every pixel is painted here, so nothing needs erasing first.
@@ -89,7 +90,8 @@ void GlassPanel::makeGlass() {
     QWidget* window = parentWidget();
     const QRect areaInWindow = geometry();
     // While the panel is shown its memory is reused: writing new memory costs more than painting.
-    if (glass_.size() != size())
+    // The glass of a 16-bit screen is left in that screen's format: the see-through is not.
+    if (glass_.size() != size() || glass_.format() != QImage::Format_RGB32)
         glass_ = QImage(size(), QImage::Format_RGB32);
     glass_.fill(window->palette().color(window->backgroundRole()));
     ++glassBeingMade_;
@@ -104,14 +106,20 @@ void GlassPanel::makeGlass() {
         }
     }
     --glassBeingMade_;
-    GlassRule::apply(glass_, glassColour_, translucency_);
+    glassDepth_ = screenDepth();
+    GlassRule::apply(glass_, glassColour_, translucency_, glassDepth_);
     glassValid_ = true;
+}
+
+int GlassPanel::screenDepth() const {
+    const QScreen* shownOn = screen();
+    return shownOn != nullptr ? shownOn->depth() : 32;
 }
 
 void GlassPanel::paintEvent(QPaintEvent* event) {
     // What lies beneath rarely changes while the panel is open: the glass is made once and
     // copied on every paint after.
-    if (!glassValid_)
+    if (!glassValid_ || glassDepth_ != screenDepth())
         makeGlass();
     const QRect area = event->rect();
     QPainter(this).drawImage(area.topLeft(), glass_, area);

@@ -30,11 +30,14 @@ private:
     void invalidateGlass();
     // Paints into glass_ what the window shows beneath the panel, then lays the glass over it.
     void makeGlass();
+    // Bits per pixel of the screen the window is on, which decide the glass's rule.
+    int screenDepth() const;
 
     QRgb glassColour_ = qRgb(0, 0, 0);
     int translucency_ = 255;
     QImage glass_;
     bool glassValid_ = false;
+    int glassDepth_ = 0; // of the screen glass_ was made for
     // While any panel makes its glass, the paints it causes beneath are its own, not changes.
     static inline int glassBeingMade_ = 0;
 };

@@ -63,7 +63,76 @@ void mixLine(std::uint32_t* line, int count, QRgb glass, std::uint32_t keep, std
 }
 #endif
 
+// The rule on 16-bit pixels of the format: 5-bit red and blue, greenBits of green.
+void applyHighColour(QImage& picture, QRgb glassColour, int translucency, QImage::Format format,
+                     int greenBits) {
+    // The pixels beneath as the screen holds them: Qt's own conversion, as when it draws there.
+    picture.convertTo(format);
+    const int redShift = 5 + greenBits;
+    const int greenLevels = 1 << greenBits;
+    std::array<std::uint16_t, 32> red{};
+    std::array<std::uint16_t, 32> blue{};
+    std::array<std::uint16_t, 64> green{};
+    for (int i = 0; i < 32; ++i) {
+        red[i] = std::uint16_t(channel16(i, qRed(glassColour) >> 3, translucency, 5) << redShift);
+        blue[i] = std::uint16_t(channel16(i, qBlue(glassColour) >> 3, translucency, 5));
+    }
+    for (int i = 0; i < greenLevels; ++i)
+        green[i] = std::uint16_t(
+            channel16(i, qGreen(glassColour) >> (8 - greenBits), translucency, greenBits) << 5);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<std::uint16_t*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const std::uint16_t pixel = line[x];
+            line[x] = red[(pixel >> redShift) & 31] | green[(pixel >> 5) & (greenLevels - 1)] |
+                      blue[pixel & 31];
+        }
+    }
+}
+
+void applyDither(QImage& picture, QRgb glassColour, int translucency) {
+    if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32)
+        picture.convertTo(QImage::Format_RGB32);
+    const QRgb glass = 0xFF000000u | glassColour;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!ditherKeepsPixel(x, y, translucency))
+                line[x] = glass;
+        }
+    }
+}
+
 } // namespace
+
+Form formForDepth(int depth) {
+    if (depth <= 8)
+        return Form::Dither;
+    if (depth < 16)
+        return Form::Rgb555;
+    if (depth == 16)
+        return Form::Rgb565;
+    return Form::TrueColour;
+}
+
+void apply(QImage& picture, QRgb glassColour, int translucency, int screenDepth) {
+    if (translucency >= 255)
+        return;
+    switch (formForDepth(screenDepth)) {
+    case Form::TrueColour:
+        apply(picture, glassColour, translucency);
+        break;
+    case Form::Rgb565:
+        applyHighColour(picture, glassColour, translucency, QImage::Format_RGB16, 6);
+        break;
+    case Form::Rgb555:
+        applyHighColour(picture, glassColour, translucency, QImage::Format_RGB555, 5);
+        break;
+    case Form::Dither:
+        applyDither(picture, glassColour, translucency);
+        break;
+    }
+}
 
 bool ditherKeepsPixel(int x, int y, int t) {
     const int keptCells = int(std::lround(t * 63.0 / 255.0));

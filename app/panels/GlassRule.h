@@ -26,4 +26,20 @@ bool ditherKeepsPixel(int x, int y, int t);
 // Lays true-colour glass of the colour and translucency over the picture, in place.
 void apply(QImage& picture, QRgb glassColour, int translucency);
 
+// The glass a screen of a depth shows.
+enum class Form {
+    TrueColour, // 24 or 32 bits
+    Rgb565,     // 16 bits: 5-bit red and blue, 6-bit green
+    Rgb555,     // 9 to 15 bits: 5-bit channels
+    Dither,     // 8 bits or fewer
+};
+
+// The glass for a screen of depth bits per pixel.
+Form formForDepth(int depth);
+
+// Lays the glass over the picture as a screen of the depth shows it, in place. On a 16-bit
+// screen the rule works on the picture's pixels as that screen holds them and leaves the
+// picture in the screen's pixel format; the dither's tiles start at the picture's corner.
+void apply(QImage& picture, QRgb glassColour, int translucency, int screenDepth);
+
 } // namespace GlassRule

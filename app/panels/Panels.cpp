@@ -86,6 +86,8 @@ void TFrmMain::buildPanels() {
             switch (control.kind) {
             case Kind::Button: {
                 ImageControl* button = makeButton(control, panel);
+                if (!button->hint().isEmpty())
+                    Hints.watch(button);
                 if (const auto onClick = control.onClick) {
                     connect(button, &ImageControl::clicked, this,
                             [this, onClick] { runGuarded([&] { (this->*onClick)(); }); });

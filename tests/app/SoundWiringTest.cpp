@@ -1,4 +1,8 @@
+#include "app/StartupSoundHold.h"
 #include "tests/app/WindowTest.h"
+#include "tests/sound/SoundTestSupport.h"
+
+#include <QFile>
 
 namespace {
 
@@ -23,9 +27,9 @@ TEST_F(SoundWiringTest, TheMusicStartsAtStartUpAndNoCueSounds) {
 TEST_F(SoundWiringTest, TheOutputHeldThroughTheStartOpensOnceTheFirstFrameIsOut) {
     content.writeStartFiles();
     ASSERT_FALSE(sound::AudioDevice::isOpen());
-    sound::AudioDevice::OpeningHold opening;
+    StartupSoundHold soundHold;
     window = std::make_unique<TFrmMain>(content.programFolder());
-    QObject::connect(window.get(), &TFrmMain::firstFramePainted, [&] { opening.release(); });
+    soundHold.releaseAfterFirstFrame(*window);
     runGuarded([&] { window->FormCreate(); });
     EXPECT_EQ(window->MplBackground.Mode(), PlayerMode::Playing);
     // Time enough for an output that was not held to open.
@@ -39,6 +43,39 @@ TEST_F(SoundWiringTest, TheOutputHeldThroughTheStartOpensOnceTheFirstFrameIsOut)
     EXPECT_GT(window->MplBackground.Position(), 0);
     EXPECT_EQ(window->MplClick.Mode(), PlayerMode::Stopped);
     EXPECT_TRUE(display.boxes.empty());
+}
+
+// A box of the start-up comes before the window's first frame and waits for OK: the music is
+// heard meanwhile. The creation step's last step and the showing step each raise one.
+TEST_F(SoundWiringTest, TheMusicIsHeardWhileAStartUpBoxIsUp) {
+    for (const char* missing : {"Descrizioni.dat", "Immagini/Sfondo.bmp"}) {
+        SCOPED_TRACE(missing);
+        content.writeStartFiles();
+        QFile::remove(content.path(missing));
+        ASSERT_FALSE(sound::AudioDevice::isOpen());
+        StartupSoundHold soundHold;
+        window = std::make_unique<TFrmMain>(content.programFolder());
+        soundHold.releaseAfterFirstFrame(*window);
+
+        bool outputOpen = false;
+        float heard = 0;
+        std::int64_t position = 0;
+        ExceptionDisplay::setPresenter([&](const QString&, const QString&) {
+            outputOpen = QTest::qWaitFor([] { return sound::AudioDevice::isOpen(); }, 2000);
+            // Mixing waits for the music to load, which a held output would never let happen.
+            if (outputOpen) {
+                heard = peak(sound::AudioDevice::render(200ms));
+                position = window->MplBackground.Position();
+            }
+        });
+        runGuarded([&] { window->FormCreate(); });
+        window->showAtStart();
+
+        EXPECT_TRUE(outputOpen);
+        EXPECT_GT(heard, 0.0f);
+        EXPECT_GT(position, 0);
+        window.reset();
+    }
 }
 
 TEST_F(SoundWiringTest, AudioOffPausesTheMusicAndAudioOnResumesItWhereItStood) {

@@ -89,4 +89,96 @@ TEST(GlassApplyTest, DarkensEveryPixelOfAPicture) {
     EXPECT_EQ(picture.pixel(2, 0), qRgb(3, 50, 78));
 }
 
+struct DepthCase {
+    int depth;
+    GlassRule::Form form;
+};
+
+class GlassFormTest : public testing::TestWithParam<DepthCase> {};
+
+TEST_P(GlassFormTest, FollowsTheScreenDepth) {
+    EXPECT_EQ(int(GlassRule::formForDepth(GetParam().depth)), int(GetParam().form));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, GlassFormTest,
+                         testing::ValuesIn(std::vector<DepthCase>{
+                             {32, GlassRule::Form::TrueColour},
+                             {24, GlassRule::Form::TrueColour},
+                             {16, GlassRule::Form::Rgb565},
+                             {15, GlassRule::Form::Rgb555},
+                             {8, GlassRule::Form::Dither},
+                             {4, GlassRule::Form::Dither},
+                             {1, GlassRule::Form::Dither},
+                         }));
+
+// Every value of every channel, each channel running its own way so none is mistaken for another.
+QImage everyChannelValue() {
+    QImage picture(256, 1, QImage::Format_RGB32);
+    for (int v = 0; v < 256; ++v)
+        picture.setPixel(v, 0, qRgb(v, 255 - v, (v * 7) % 256));
+    return picture;
+}
+
+struct HighColourCase {
+    int depth;
+    QImage::Format format;
+    int greenBits;
+    QRgb glass;
+    int t;
+};
+
+class GlassHighColourTest : public testing::TestWithParam<HighColourCase> {};
+
+// The screen holds each channel cut to its top bits; the rule mixes those with the glass's.
+TEST_P(GlassHighColourTest, MixesTheScreensOwnPixelsByTheSixteenBitRule) {
+    const HighColourCase& c = GetParam();
+    const QImage beneath = everyChannelValue();
+    QImage picture = beneath;
+    GlassRule::apply(picture, c.glass, c.t, c.depth);
+    ASSERT_EQ(picture.format(), c.format);
+    const int greenShift = 8 - c.greenBits;
+    for (int x = 0; x < beneath.width(); ++x) {
+        const QRgb v = beneath.pixel(x, 0);
+        const auto shown = reinterpret_cast<const std::uint16_t*>(picture.constScanLine(0))[x];
+        EXPECT_EQ(shown >> (5 + c.greenBits) & 31,
+                  GlassRule::channel16(qRed(v) >> 3, qRed(c.glass) >> 3, c.t, 5))
+            << "red at " << x;
+        EXPECT_EQ(shown >> 5 & ((1 << c.greenBits) - 1),
+                  GlassRule::channel16(qGreen(v) >> greenShift, qGreen(c.glass) >> greenShift, c.t,
+                                       c.greenBits))
+            << "green at " << x;
+        EXPECT_EQ(shown & 31, GlassRule::channel16(qBlue(v) >> 3, qBlue(c.glass) >> 3, c.t, 5))
+            << "blue at " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GlassHighColourTest,
+                         testing::ValuesIn(std::vector<HighColourCase>{
+                             {16, QImage::Format_RGB16, 6, qRgb(0, 0, 0), 100},
+                             {16, QImage::Format_RGB16, 6, qRgb(200, 100, 40), 37},
+                             {15, QImage::Format_RGB555, 5, qRgb(0, 0, 0), 100},
+                             {15, QImage::Format_RGB555, 5, qRgb(200, 100, 40), 37},
+                         }));
+
+TEST(GlassHighColourTest, NoGlassLeavesThePictureAsItWas) {
+    QImage picture = everyChannelValue();
+    GlassRule::apply(picture, qRgb(0, 0, 0), 255, 16);
+    EXPECT_EQ(picture, everyChannelValue());
+}
+
+TEST(GlassDitherTest, OnAPaletteScreenEachPixelKeepsWhatLiesBeneathOrTakesTheGlass) {
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 255, 255));
+    GlassRule::apply(picture, qRgb(10, 20, 30), 100, 8);
+    int kept = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool keeps = GlassRule::ditherKeepsPixel(x, y, 100);
+            EXPECT_EQ(picture.pixel(x, y), keeps ? qRgb(255, 255, 255) : qRgb(10, 20, 30))
+                << x << ", " << y;
+            kept += keeps;
+        }
+    EXPECT_EQ(kept, 4 * 25);
+}
+
 } // namespace
