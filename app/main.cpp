@@ -3,11 +3,13 @@
 #include "app/HintStyle.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
+#include "content/CommandLine.h"
 #include "content/ContentFolder.h"
 #include "sound/AudioDevice.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
 
 namespace {
 
@@ -25,7 +27,16 @@ void preferXWayland() {
 
 int main(int argc, char* argv[]) {
     preferXWayland();
-    // The program reads no command line: the toolkit sees the program's name alone.
+    // The one argument is the content folder; the toolkit sees the program's name alone.
+    const content::CommandLine commandLine = content::parseCommandLine(argc, argv);
+    if (commandLine.action == content::CommandLine::Action::Help) {
+        std::fputs(content::kUsage, stdout);
+        return 0;
+    }
+    if (commandLine.action == content::CommandLine::Action::Error) {
+        std::fprintf(stderr, "vetrina: %s\n\n%s", commandLine.message.c_str(), content::kUsage);
+        return 2;
+    }
     int toolkitArgc = argc > 0 ? 1 : 0;
     QApplication application(toolkitArgc, argv);
     // Finding the sound output takes a while and would hold up the first frame: the players
@@ -36,7 +47,7 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(new HintStyle);
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(MainWindowDesign::programIcon)));
 
-    TFrmMain FrmMain(content::programFolder());
+    TFrmMain FrmMain(commandLine.folder.empty() ? content::programFolder() : commandLine.folder);
     QObject::connect(&FrmMain, &TFrmMain::firstFramePainted,
                      [&soundOpening] { soundOpening.release(); });
     runGuarded([&] { FrmMain.FormCreate(); });
