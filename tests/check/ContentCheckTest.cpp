@@ -311,4 +311,59 @@ const BrokenCase kBrokenCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, BrokenFolderTest, testing::ValuesIn(kBrokenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A texts file that gives every key, each text short; replace swaps one line for another.
+std::string companyTexts(const std::string& replace = "", const std::string& with = "") {
+    std::string file = "# The company panel\n"
+                       "title: C h i   s i a m o\n"
+                       "paragraph 1: Rossi & Figli, dal 1950.\n"
+                       "paragraph 2: Caffè torrefatto ogni giorno.\n"
+                       "paragraph 3: Vendita e spedizioni.\n"
+                       "paragraph 4: Sfogliate il nostro album.\n"
+                       "signature: La Direzione\n"
+                       "office 1: Rossi & Figli S.n.c.\n"
+                       "office 2: Via Roma 1\n"
+                       "office 3: 20100 Milano (MI)\n"
+                       "office 4: Partita IVA: 01234567890\n"
+                       "contact 1: Tel. +39 02 000 000\n"
+                       "contact 2: Sito internet: www.rossi.example\n"
+                       "contact 3: E-mail: info@rossi.example\n";
+    if (!replace.empty())
+        file.replace(file.find(replace), replace.size(), with);
+    return file;
+}
+
+const BrokenCase kCompanyTextCases[] = {
+    {"TextsComplete", [](const CheckFolder& f) { f.write("Testi.txt", companyTexts()); }, {}},
+    {"TextsParagraphTooLong",
+     [](const CheckFolder& f) {
+         std::string longText;
+         for (int i = 0; i < 40; ++i)
+             longText += "parola lunga ";
+         f.write("Testi.txt", companyTexts("Vendita e spedizioni.", longText));
+     },
+     {{Severity::Warning, "Testi.txt \"paragraph 3\"", "lines, and its label holds 3"}}},
+    {"TextsContactLineTooWide",
+     [](const CheckFolder& f) {
+         f.write("Testi.txt", companyTexts("Via Roma 1", std::string(80, 'W')));
+     },
+     {{Severity::Warning, "Testi.txt \"office 2\"", "cut off on the right"}}},
+    {"TextsDamaged",
+     [](const CheckFolder& f) {
+         f.write("Testi.txt",
+                 companyTexts("signature: La Direzione\n", "La Direzione\nsign: Rossi\n") +
+                     "office 1: Citt\xE0\n");
+     },
+     {{Severity::Warning, "Testi.txt line 16", "not UTF-8"},
+      {Severity::Warning, "Testi.txt line 7", "has no \"key:\""},
+      {Severity::Warning, "Testi.txt line 8", "unknown key \"sign\""},
+      {Severity::Warning, "Testi.txt line 16", "gives \"office 1\" again, after line 9"},
+      {Severity::Warning, "Testi.txt", "no text for \"signature\": that line stays empty"}}},
+    {"TextsIsAFolder",
+     [](const CheckFolder& f) { f.makeFolder("Testi.txt"); },
+     {{Severity::Error, "Testi.txt", "A folder, not a file: the company and contacts panels"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(CompanyTexts, BrokenFolderTest, testing::ValuesIn(kCompanyTextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
