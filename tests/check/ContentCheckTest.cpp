@@ -250,7 +250,7 @@ const BrokenCase kBrokenCases[] = {
      {{Severity::Error, "Ombre/Immagine 190.jpg", "A folder, not a picture"}}},
     {"ThumbnailNotAJpeg",
      [](const CheckFolder& f) { f.write(thumbnail(190), pngBytes()); },
-     {{Severity::Error, "Ombre/Immagine 190.jpg", "Not a JPEG picture"}}},
+     {{Severity::Error, "Ombre/Immagine 190.jpg", "Holds PNG data under a .jpg name"}}},
     {"ThumbnailSmall",
      [](const CheckFolder& f) {
          f.writeJpeg(thumbnail(190), solid({60, 45}, Qt::red));
@@ -364,6 +364,56 @@ const BrokenCase kCompanyTextCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(CompanyTexts, BrokenFolderTest, testing::ValuesIn(kCompanyTextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The XMP block some editors write, with a turn note and no EXIF one, after the start marker.
+std::string withXmpOrientation(const std::string& jpeg, int orientation) {
+    const std::string xmp = std::string("http://ns.adobe.com/xap/1.0/\0", 29) +
+                            "<x:xmpmeta><rdf:Description tiff:Orientation=\"" +
+                            std::to_string(orientation) + "\"/></x:xmpmeta>";
+    const std::size_t length = xmp.size() + 2;
+    return jpeg.substr(0, 2) + "\xFF\xE1" + char(length >> 8) + char(length & 0xFF) + xmp +
+           jpeg.substr(2);
+}
+
+// A JPEG start and a frame header of 12-bit samples, as some cameras and scanners write.
+std::string twelveBitJpeg() {
+    return std::string("\xFF\xD8\xFF\xC1\x00\x11\x0C\x00\x78\x00\xA0\x03"
+                       "\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9",
+                       25);
+}
+
+const BrokenCase kCauseCases[] = {
+    {"ThumbnailsLargerThanTwiceTheirCellFoldedIntoOne",
+     [](const CheckFolder& f) {
+         for (const int number : {185, 186, 187, 200})
+             f.writeJpeg(thumbnail(number), solid({480, 360}, photoColour(number)));
+     },
+     {{Severity::Warning, "Ombre/Immagine 185.jpg and 3 more",
+       "4 thumbnails are larger than twice their album cells (137 x 105): reduced that much on "
+       "screen, fine detail shows false stripes. vetrina-make writes thumbnails to fit "
+       "274 x 210, twice their album cells. They are those of photos 185 to 187 and 200."}}},
+    {"PhotoOfHeicUnderAJpegName",
+     [](const CheckFolder& f) {
+         f.write(photo(190), std::string("\0\0\0\x18"
+                                         "ftypheic\0\0\0\0mif1heic",
+                                         24));
+     },
+     {{Severity::Error, "Foto/Immagine 190.jpg", "Holds HEIC, a phone's picture format"}}},
+    {"TwelveBitJpeg",
+     [](const CheckFolder& f) { f.write(photo(191), twelveBitJpeg()); },
+     {{Severity::Error, "Foto/Immagine 191.jpg",
+       "a 12-bit JPEG, which the program cannot show: save it as an ordinary 8-bit JPEG"}}},
+    {"TurnNoteInXmpOnly",
+     [](const CheckFolder& f) {
+         f.write(photo(192), withXmpOrientation(encodeJpeg(solid(photoSize, photoColour(192))), 8));
+     },
+     {{Severity::Warning, "Foto/Immagine 192.jpg",
+       "Carries a camera note (XMP orientation 8) asking to show it turned a quarter turn "
+       "anticlockwise"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Causes, BrokenFolderTest, testing::ValuesIn(kCauseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
