@@ -3,10 +3,12 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
 #include "app/StartupSoundHold.h"
+#include "content/CommandLine.h"
 #include "content/ContentFolder.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
 
 namespace {
 
@@ -24,7 +26,16 @@ void preferXWayland() {
 
 int main(int argc, char* argv[]) {
     preferXWayland();
-    // The program reads no command line: the toolkit sees the program's name alone.
+    // The one argument is the content folder; the toolkit sees the program's name alone.
+    const content::CommandLine commandLine = content::parseCommandLine(argc, argv);
+    if (commandLine.action == content::CommandLine::Action::Help) {
+        std::fputs(content::kUsage, stdout);
+        return 0;
+    }
+    if (commandLine.action == content::CommandLine::Action::Error) {
+        std::fprintf(stderr, "vetrina: %s\n\n%s", commandLine.message.c_str(), content::kUsage);
+        return 2;
+    }
     int toolkitArgc = argc > 0 ? 1 : 0;
     QApplication application(toolkitArgc, argv);
     StartupSoundHold soundHold;
@@ -32,7 +43,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationDisplayName(title);
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(MainWindowDesign::programIcon)));
 
-    TFrmMain FrmMain(content::programFolder());
+    TFrmMain FrmMain(commandLine.folder.empty() ? content::programFolder() : commandLine.folder);
     soundHold.releaseAfterFirstFrame(FrmMain);
     runGuarded([&] { FrmMain.FormCreate(); });
     FrmMain.showAtStart();

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libjpeg-dev libsndfile1-dev libopenal-dev
+  qt6-base-dev libjpeg-dev libsndfile1-dev libopenal-dev libheif-dev qt6-image-formats-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wine fonts-dejavu-core fonts-urw-base35
   xvfb xauth xdotool x11-utils libxcb1-dev

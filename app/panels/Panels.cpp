@@ -6,6 +6,7 @@
 #include "app/panels/BorderedPanel.h"
 #include "app/panels/GlassPanel.h"
 #include "app/panels/PanelDesign.h"
+#include "content/CompanyTexts.h"
 
 namespace {
 
@@ -67,6 +68,21 @@ BorderedPanel* makeBoard(const PanelDesign::Control& design, QWidget* panel) {
     return board;
 }
 
+// The company's own texts, where the content folder has a texts file, in place of the design's.
+// The file's texts are shown as written, so an "&" in them is no underline marker.
+void applyCompanyTexts(QWidget& window, const std::string& folder) {
+    const std::optional<content::CompanyTexts> texts = content::readCompanyTexts(folder);
+    if (!texts)
+        return;
+    for (std::size_t i = 0; i < content::kCompanyTextKeys.size(); ++i) {
+        const std::string_view name = content::kCompanyTextKeys[i].label;
+        auto* label = window.findChild<Label*>(QString::fromLatin1(name.data(), name.size()));
+        const std::optional<std::string>& text = texts->texts[i];
+        label->setText(text ? QString::fromStdString(*text).replace(u'&', QStringLiteral("&&"))
+                            : QString());
+    }
+}
+
 } // namespace
 
 QPoint centredOver(const QRect& area, QSize panel) {
@@ -106,6 +122,7 @@ void TFrmMain::buildPanels() {
             child->setVisible(!control.hidden);
         }
     }
+    applyCompanyTexts(*this, programFolder_);
     CntAlbum = findChild<GlassPanel*>("CntAlbum");
     CntZoom = findChild<GlassPanel*>("CntZoom");
     CntCompany = findChild<GlassPanel*>("CntCompany");

@@ -286,7 +286,7 @@ const BrokenCase kBrokenCases[] = {
      {{Severity::Error, "Ombre/Immagine 190.jpg", "A folder, not a picture"}}},
     {"ThumbnailNotAJpeg",
      [](const CheckFolder& f) { f.write(thumbnail(190), pngBytes()); },
-     {{Severity::Error, "Ombre/Immagine 190.jpg", "Not a JPEG picture"}}},
+     {{Severity::Error, "Ombre/Immagine 190.jpg", "Holds PNG data under a .jpg name"}}},
     {"ThumbnailSmall",
      [](const CheckFolder& f) {
          f.writeJpeg(thumbnail(190), solid({60, 45}, Qt::red));
@@ -345,6 +345,111 @@ const BrokenCase kBrokenCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenFolderTest, testing::ValuesIn(kBrokenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A texts file that gives every key, each text short; replace swaps one line for another.
+std::string companyTexts(const std::string& replace = "", const std::string& with = "") {
+    std::string file = "# The company panel\n"
+                       "title: C h i   s i a m o\n"
+                       "paragraph 1: Rossi & Figli, dal 1950.\n"
+                       "paragraph 2: Caffè torrefatto ogni giorno.\n"
+                       "paragraph 3: Vendita e spedizioni.\n"
+                       "paragraph 4: Sfogliate il nostro album.\n"
+                       "signature: La Direzione\n"
+                       "office 1: Rossi & Figli S.n.c.\n"
+                       "office 2: Via Roma 1\n"
+                       "office 3: 20100 Milano (MI)\n"
+                       "office 4: Partita IVA: 01234567890\n"
+                       "contact 1: Tel. +39 02 000 000\n"
+                       "contact 2: Sito internet: www.rossi.example\n"
+                       "contact 3: E-mail: info@rossi.example\n";
+    if (!replace.empty())
+        file.replace(file.find(replace), replace.size(), with);
+    return file;
+}
+
+const BrokenCase kCompanyTextCases[] = {
+    {"TextsComplete", [](const CheckFolder& f) { f.write("Testi.txt", companyTexts()); }, {}},
+    {"TextsParagraphTooLong",
+     [](const CheckFolder& f) {
+         std::string longText;
+         for (int i = 0; i < 40; ++i)
+             longText += "parola lunga ";
+         f.write("Testi.txt", companyTexts("Vendita e spedizioni.", longText));
+     },
+     {{Severity::Warning, "Testi.txt \"paragraph 3\"", "lines, and its label holds 3"}}},
+    {"TextsContactLineTooWide",
+     [](const CheckFolder& f) {
+         f.write("Testi.txt", companyTexts("Via Roma 1", std::string(80, 'W')));
+     },
+     {{Severity::Warning, "Testi.txt \"office 2\"", "cut off on the right"}}},
+    {"TextsDamaged",
+     [](const CheckFolder& f) {
+         f.write("Testi.txt",
+                 companyTexts("signature: La Direzione\n", "La Direzione\nsign: Rossi\n") +
+                     "office 1: Citt\xE0\n");
+     },
+     {{Severity::Warning, "Testi.txt line 16", "not UTF-8"},
+      {Severity::Warning, "Testi.txt line 7", "has no \"key:\""},
+      {Severity::Warning, "Testi.txt line 8", "unknown key \"sign\""},
+      {Severity::Warning, "Testi.txt line 16", "gives \"office 1\" again, after line 9"},
+      {Severity::Warning, "Testi.txt", "no text for \"signature\": that line stays empty"}}},
+    {"TextsIsAFolder",
+     [](const CheckFolder& f) { f.makeFolder("Testi.txt"); },
+     {{Severity::Error, "Testi.txt", "A folder, not a file: the company and contacts panels"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(CompanyTexts, BrokenFolderTest, testing::ValuesIn(kCompanyTextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The XMP block some editors write, with a turn note and no EXIF one, after the start marker.
+std::string withXmpOrientation(const std::string& jpeg, int orientation) {
+    const std::string xmp = std::string("http://ns.adobe.com/xap/1.0/\0", 29) +
+                            "<x:xmpmeta><rdf:Description tiff:Orientation=\"" +
+                            std::to_string(orientation) + "\"/></x:xmpmeta>";
+    const std::size_t length = xmp.size() + 2;
+    return jpeg.substr(0, 2) + "\xFF\xE1" + char(length >> 8) + char(length & 0xFF) + xmp +
+           jpeg.substr(2);
+}
+
+// A JPEG start and a frame header of 12-bit samples, as some cameras and scanners write.
+std::string twelveBitJpeg() {
+    return std::string("\xFF\xD8\xFF\xC1\x00\x11\x0C\x00\x78\x00\xA0\x03"
+                       "\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9",
+                       25);
+}
+
+const BrokenCase kCauseCases[] = {
+    {"ThumbnailsLargerThanTwiceTheirCellFoldedIntoOne",
+     [](const CheckFolder& f) {
+         for (const int number : {185, 186, 187, 200})
+             f.writeJpeg(thumbnail(number), solid({480, 360}, photoColour(number)));
+     },
+     {{Severity::Warning, "Ombre/Immagine 185.jpg and 3 more",
+       "4 thumbnails are larger than twice their album cells (137 x 105): reduced that much on "
+       "screen, fine detail shows false stripes. vetrina-make writes thumbnails to fit "
+       "274 x 210, twice their album cells. They are those of photos 185 to 187 and 200."}}},
+    {"PhotoOfHeicUnderAJpegName",
+     [](const CheckFolder& f) {
+         f.write(photo(190), std::string("\0\0\0\x18"
+                                         "ftypheic\0\0\0\0mif1heic",
+                                         24));
+     },
+     {{Severity::Error, "Foto/Immagine 190.jpg", "Holds HEIC, a phone's picture format"}}},
+    {"TwelveBitJpeg",
+     [](const CheckFolder& f) { f.write(photo(191), twelveBitJpeg()); },
+     {{Severity::Error, "Foto/Immagine 191.jpg",
+       "a 12-bit JPEG, which the program cannot show: save it as an ordinary 8-bit JPEG"}}},
+    {"TurnNoteInXmpOnly",
+     [](const CheckFolder& f) {
+         f.write(photo(192), withXmpOrientation(encodeJpeg(solid(photoSize, photoColour(192))), 8));
+     },
+     {{Severity::Warning, "Foto/Immagine 192.jpg",
+       "Carries a camera note (XMP orientation 8) asking to show it turned a quarter turn "
+       "anticlockwise"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Causes, BrokenFolderTest, testing::ValuesIn(kCauseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

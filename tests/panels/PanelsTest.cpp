@@ -1,5 +1,7 @@
 #include "app/Label.h"
 #include "app/panels/GlassPanel.h"
+#include "app/panels/PanelDesign.h"
+#include "content/CompanyTexts.h"
 #include "tests/app/WindowTest.h"
 
 #include <QApplication>
@@ -212,6 +214,70 @@ TEST_F(PanelsTest, EveryTextFitsTheLinesItsLabelHasRoomFor) {
         EXPECT_LE(extent.width(), label->width());
         EXPECT_LE(extent.height(), label->height());
     }
+}
+
+// The company's texts file: each case writes one, or none, and looks at the two text panels.
+class CompanyTextsTest : public WindowTest {
+protected:
+    QString shown(const char* name) { return control<Label>(name)->text(); }
+
+    // The design's text and place of a label of the company or contacts panel.
+    static const PanelDesign::Control& design(std::string_view name) {
+        for (const std::span<const PanelDesign::Control> controls :
+             {std::span<const PanelDesign::Control>(PanelDesign::companyControls),
+              std::span<const PanelDesign::Control>(PanelDesign::infoControls)})
+            for (const PanelDesign::Control& control : controls)
+                if (name == control.name)
+                    return control;
+        throw std::logic_error("no such label");
+    }
+};
+
+TEST_F(CompanyTextsTest, WithoutTheFileThePanelsShowTheirDesignTexts) {
+    content.writeStartFiles();
+    start();
+    for (const content::CompanyTextKey& key : content::kCompanyTextKeys) {
+        const PanelDesign::Control& label = design(key.label);
+        EXPECT_EQ(shown(label.name), QString::fromUtf8(label.text)) << label.name;
+    }
+}
+
+TEST_F(CompanyTextsTest, TheFileReplacesEveryTextAndKeepsThePlaces) {
+    content.writeStartFiles();
+    content.write("Testi.txt", "title: C h i   s i a m o\n"
+                               "paragraph 1: Rossi & Figli vende caffè dal 1950.\n"
+                               "office 1: Rossi & Figli S.n.c.\n"
+                               "contact 3: E-mail: info@rossi.example\n");
+    start();
+    EXPECT_EQ(shown("LblCompanyTitle"), "C h i   s i a m o");
+    // An "&" of the file is shown, not taken as an underline marker.
+    EXPECT_EQ(control<Label>("LblRow1")->text(), "Rossi && Figli vende caffè dal 1950.");
+    EXPECT_EQ(shown("Label17"), "Rossi && Figli S.n.c.");
+    EXPECT_EQ(shown("Label24"), "E-mail: info@rossi.example");
+    // What the file does not give stays empty: no line of the demo company remains.
+    for (const char* name : {"LblRow2", "LblRow3", "LblRow4", "LblCompanySign", "Label18",
+                             "Label19", "Label20", "Label22", "Label23"})
+        EXPECT_EQ(shown(name), "") << name;
+    for (const content::CompanyTextKey& key : content::kCompanyTextKeys) {
+        if (key.label == "LblCompanyTitle")
+            continue; // it takes the size of its text, as in the design
+        EXPECT_EQ(control<Label>(design(key.label).name)->geometry(), design(key.label).bounds)
+            << key.label;
+    }
+}
+
+TEST_F(CompanyTextsTest, ADamagedFileShowsWhatItCanAndNothingOfTheDesign) {
+    content.writeStartFiles();
+    content.write("Testi.txt", QByteArray("signature: La Direzione\r\n"
+                                          "this line has no key\r\n"
+                                          "paragraph 9: unknown\r\n"
+                                          "office 2: Via Roma 1, Citt\xE0\r\n"
+                                          "\x00\x01\x02garbage",
+                                          108));
+    start();
+    EXPECT_EQ(shown("LblCompanySign"), "La Direzione");
+    EXPECT_EQ(shown("Label18"), "Via Roma 1, Città");
+    EXPECT_EQ(shown("LblRow1"), "");
 }
 
 } // namespace

@@ -61,6 +61,8 @@ void checkSounds(const std::string& folder, std::vector<Finding>& findings);
 // The descriptions file: its encoding, its lines against the photos, each line's length.
 void checkDescriptions(const std::string& folder, const content::AlbumModel& album,
                        std::vector<Finding>& findings);
+// The company's texts file, when there is one: its lines, and each text against its label.
+void checkCompanyTexts(const std::string& folder, std::vector<Finding>& findings);
 // Every thumbnail and photo the album reads, and whether the two of a photo match.
 void checkPictures(const std::string& folder, const content::AlbumModel& album,
                    std::vector<Finding>& findings);

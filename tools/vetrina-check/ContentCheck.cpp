@@ -249,6 +249,7 @@ std::vector<Finding> checkContentFolder(const std::string& folder) {
     checkBackground(folder, findings);
     checkSounds(folder, findings);
     checkDescriptions(folder, album, findings);
+    checkCompanyTexts(folder, findings);
     checkPictures(folder, album, findings);
     return findings;
 }

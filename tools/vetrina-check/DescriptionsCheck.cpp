@@ -113,7 +113,8 @@ void checkEncoding(std::string_view bytes, const content::DescriptionList& lines
         group.error(name, "Begins with a UTF-8 byte-order mark (the bytes EF BB BF). The program "
                           "reads Windows-1252 text and shows those bytes as \"" +
                               shownText(utf8Mark) + "\" at the start of the first description. " +
-                              "Save the file as ANSI (Windows-1252) text.");
+                              "Save the file as ANSI (Windows-1252) text, or let "
+                              "vetrina-make convert UTF-8 captions.");
     }
     std::vector<std::size_t> utf8Lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -130,8 +131,10 @@ void checkEncoding(std::string_view bytes, const content::DescriptionList& lines
                       "accented ones show wrong: in " +
                           lineName(album, utf8Lines.front()) + ", \"" + std::string(word) +
                           "\" shows as \"" + shownText(word) + "\". " +
-                          counted(long(utf8Lines.size()), "line is", "lines are") + " affected: " +
-                          lineNumbers(utf8Lines) + ". Save the file as ANSI (Windows-1252) text.");
+                          counted(long(utf8Lines.size()), "line is", "lines are") +
+                          " affected: " + lineNumbers(utf8Lines) +
+                          ". Save the file as ANSI (Windows-1252) text, or let "
+                          "vetrina-make convert UTF-8 captions.");
 }
 
 void checkNul(const std::string& bytes, const content::DescriptionList& lines, GroupFindings& group,

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <jpeglib.h>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -73,6 +74,21 @@ int exifOrientation(const unsigned char* data, std::size_t size) {
     return 1;
 }
 
+// The tiff:Orientation of an APP1 XMP block, as an attribute or an element; 1 when it has none.
+int xmpOrientation(const unsigned char* data, std::size_t size) {
+    constexpr std::string_view xmpHeader("http://ns.adobe.com/xap/1.0/\0", 29);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (!text.starts_with(xmpHeader))
+        return 1;
+    const std::size_t name = text.find("tiff:Orientation");
+    if (name == std::string_view::npos)
+        return 1;
+    const std::size_t digit = text.find_first_of("12345678", name + 16);
+    if (digit == std::string_view::npos || digit > name + 20)
+        return 1;
+    return text[digit] - '0';
+}
+
 // Runs libjpeg's header read. No object with a destructor may live in this function: an error
 // jumps back into it past the end of any such object's scope.
 bool readHeader(const unsigned char* data, std::size_t size, JpegHeader* header) {
@@ -95,6 +111,14 @@ bool readHeader(const unsigned char* data, std::size_t size, JpegHeader* header)
             header->orientation = exifOrientation(marker->data, marker->data_length);
             if (header->orientation != 1)
                 break;
+        }
+    }
+    // Some editors write the note only in XMP; viewers turn the picture by it all the same.
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker && header->orientation == 1;
+         marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1) {
+            header->orientation = xmpOrientation(marker->data, marker->data_length);
+            header->orientationInXmp = header->orientation != 1;
         }
     }
     jpeg_destroy_decompress(&info);

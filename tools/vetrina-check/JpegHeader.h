@@ -9,7 +9,8 @@ enum class JpegColourSpace { Grey, YCbCr, Rgb, Cmyk, Ycck, Other };
 // What a JPEG file's header says beyond the picture itself.
 struct JpegHeader {
     JpegColourSpace colourSpace = JpegColourSpace::Other;
-    int orientation = 1; // the EXIF orientation tag; 1, upright, when there is none
+    int orientation = 1;           // the EXIF orientation tag; 1, upright, when there is none
+    bool orientationInXmp = false; // the orientation came from an XMP block, no EXIF one
 };
 
 // Reads the header of the JPEG data that starts at the first FF D8 FF of the file; nothing when

@@ -8,6 +8,7 @@
 #include "content/Errors.h"
 #include "tools/vetrina-check/CheckSteps.h"
 #include "tools/vetrina-check/JpegHeader.h"
+#include "tools/vetrina-check/PictureFormat.h"
 
 #include <QImage>
 #include <algorithm>
@@ -130,11 +131,79 @@ std::string percent(double scale) {
     return std::to_string(std::lround(scale * 100)) + " %";
 }
 
+// The pictures of one kind that share a cause, reported once: one picture as it is, several in
+// one finding that counts them and folds their numbers.
+class Causes {
+public:
+    // one: the message for a single picture; many: for several, after "N thumbnails".
+    void add(const std::string& key, Severity severity, int number, const std::string& shown,
+             std::string one, std::string many) {
+        auto [cause, added] = causes_.try_emplace(key);
+        if (added) {
+            order_.push_back(key);
+            cause->second = {severity, {}, {}, std::move(one), std::move(many)};
+        }
+        cause->second.numbers.push_back(number);
+        cause->second.shown.push_back(shown);
+    }
+
+    void report(const char* plural, GroupFindings& group) const {
+        for (const std::string& key : order_) {
+            const Cause& cause = causes_.at(key);
+            std::string item = cause.shown.front();
+            std::string message = cause.one;
+            if (cause.numbers.size() > 1) {
+                item += " and " + std::to_string(cause.numbers.size() - 1) + " more";
+                message = std::to_string(cause.numbers.size()) + " " + plural + " " + cause.many +
+                          " They are those of " + folded(cause.numbers) + ".";
+            }
+            if (cause.severity == Severity::Error)
+                group.error(item, message);
+            else
+                group.warning(item, message);
+        }
+    }
+
+private:
+    // "photos 185 to 199, 203 and 210".
+    static std::string folded(const std::vector<int>& numbers) {
+        std::vector<std::string> runs;
+        for (std::size_t i = 0; i < numbers.size();) {
+            std::size_t j = i;
+            while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+                ++j;
+            runs.push_back(j == i
+                               ? std::to_string(numbers[i])
+                               : std::to_string(numbers[i]) + " to " + std::to_string(numbers[j]));
+            i = j + 1;
+        }
+        std::string text = "photos ";
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + runs[i];
+        return text;
+    }
+
+    struct Cause {
+        Severity severity;
+        std::vector<int> numbers;
+        std::vector<std::string> shown;
+        std::string one;
+        std::string many;
+    };
+    std::vector<std::string> order_;
+    std::map<std::string, Cause> causes_;
+};
+
+// The size vetrina-make writes: twice the area the picture is drawn in.
+std::string targetSize(const PictureKind& kind) {
+    return sizeText(kind.area * 2);
+}
+
 // Reports what a decoded picture's size, colours and orientation mean on screen; true when
 // nothing needed reporting.
-bool checkDecoded(const PictureKind& kind, const LocatedFile& file, QSize size, bool damaged,
-                  const std::optional<JpegHeader>& header, GroupFindings& group,
-                  KindResult& result) {
+bool checkDecoded(const PictureKind& kind, int number, const LocatedFile& file, QSize size,
+                  bool damaged, const std::optional<JpegHeader>& header, GroupFindings& group,
+                  Causes& causes, KindResult& result) {
     bool clean = !damaged;
     if (damaged)
         group.error(file.shown, std::string("Damaged: ") + kind.whenDamaged);
@@ -145,38 +214,70 @@ bool checkDecoded(const PictureKind& kind, const LocatedFile& file, QSize size, 
     }
     const PictureFit fit = fitPicture(size, kind.area);
     const double scale = double(fit.scaledSize.width()) / size.width();
+    const std::string remedy = " vetrina-make writes " + std::string(kind.plural) + " to fit " +
+                               targetSize(kind) + ", twice " + kind.areaName + ".";
+    const std::string areas = kind.thumbnail ? "their album cells" : "the zoom view";
+    const std::string remedies = " vetrina-make writes " + std::string(kind.plural) + " to fit " +
+                                 targetSize(kind) + ", twice " + areas + ".";
     if (scale > coarseScale) {
-        group.warning(file.shown,
-                      "Only " + sizeText(size) + " pixels: the program enlarges it to " +
-                          sizeText(fit.drawn.size()) + " (" + percent(scale) + ") to fill " +
-                          kind.areaName + ", without smoothing, so it looks coarse.");
+        causes.add("coarse", Severity::Warning, number, file.shown,
+                   "Only " + sizeText(size) + " pixels: the program enlarges it to " +
+                       sizeText(fit.drawn.size()) + " (" + percent(scale) + ") to fill " +
+                       kind.areaName + ", without smoothing, so it looks coarse." + remedy,
+                   "are so small that the program enlarges them more than 1.5 times to fill " +
+                       areas + ", without smoothing, so they look coarse." + remedies);
         clean = false;
     }
     if (kind.thumbnail && std::int64_t(size.width()) * size.height() > largeThumbnailPixels) {
-        group.warning(file.shown,
-                      sizeText(size) + " pixels, far more than its " + sizeText(kind.area) +
-                          " cell needs: the album decodes the thumbnails of a page in full each "
-                          "time the page is shown, so large ones slow it down.");
+        causes.add("huge", Severity::Warning, number, file.shown,
+                   sizeText(size) + " pixels, far more than its " + sizeText(kind.area) +
+                       " cell needs: the album decodes the thumbnails of a page in full each "
+                       "time the page is shown, so large ones slow it down, and fine detail "
+                       "shows false stripes." +
+                       remedy,
+                   "have millions of pixels, far more than a " + sizeText(kind.area) +
+                       " cell needs: they slow each album page down, and fine detail shows "
+                       "false stripes." +
+                       remedies);
+        clean = false;
+    } else if (scale < 0.45) {
+        causes.add("large", Severity::Warning, number, file.shown,
+                   sizeText(size) + " pixels, more than twice the " + sizeText(kind.area) + " of " +
+                       kind.areaName +
+                       ": reduced that much on screen, fine detail shows "
+                       "false stripes." +
+                       remedy,
+                   "are larger than twice " + areas + " (" + sizeText(kind.area) +
+                       "): reduced that much on screen, fine detail shows false stripes." +
+                       remedies);
         clean = false;
     }
     if (header && (header->colourSpace == JpegColourSpace::Cmyk ||
                    header->colourSpace == JpegColourSpace::Ycck)) {
-        group.warning(file.shown, "Stored in CMYK colours, as for print: the program turns them "
-                                  "into screen colours with a simple formula, so they may look "
-                                  "other than intended. Save it in RGB colours.");
+        causes.add("cmyk", Severity::Warning, number, file.shown,
+                   "Stored in CMYK colours, as for print: the program turns them into screen "
+                   "colours with a simple formula, so they may look other than intended. Save it "
+                   "in RGB colours, or let vetrina-make write it.",
+                   "are stored in CMYK colours, as for print: they may look other than intended. "
+                   "Save them in RGB colours, or let vetrina-make write them.");
         clean = false;
     } else if (header && header->colourSpace == JpegColourSpace::Other) {
         group.warning(file.shown, "Stored in an unusual colour space: its colours may look wrong.");
         clean = false;
     }
     if (const auto orientation = orientationOf(header ? header->orientation : 1)) {
-        group.warning(
-            file.shown,
-            "Carries a camera note (EXIF orientation " + std::to_string(header->orientation) +
-                ") asking to show it " + orientation->asked +
-                ". The program ignores such notes and shows pictures as they are "
-                "stored, so this one appears " +
-                orientation->looks + ". Turn the picture itself and save it without the note.");
+        const std::string note = std::string(header->orientationInXmp ? "XMP" : "EXIF") +
+                                 " orientation " + std::to_string(header->orientation);
+        causes.add("turn " + note, Severity::Warning, number, file.shown,
+                   "Carries a camera note (" + note + ") asking to show it " + orientation->asked +
+                       ". The program ignores such notes and shows pictures as they are "
+                       "stored, so this one appears " +
+                       orientation->looks +
+                       ". Turn the picture itself and save it without the note: vetrina-make "
+                       "does both.",
+                   "carry a camera note (" + note + ") asking to show them " + orientation->asked +
+                       ". The program ignores such notes, so they appear " + orientation->looks +
+                       ". vetrina-make turns them and leaves the note out.");
         clean = false;
     }
     const std::string colours = header ? colourSpaceName(header->colourSpace) : "colour";
@@ -190,7 +291,7 @@ bool checkDecoded(const PictureKind& kind, const LocatedFile& file, QSize size, 
 
 // Reads one present picture as the program does and reports what it would show.
 void checkPicture(const PictureKind& kind, int number, const LocatedFile& file,
-                  GroupFindings& group, KindResult& result) {
+                  GroupFindings& group, Causes& causes, KindResult& result) {
     QImage picture;
     JpegLoadResult loaded = JpegLoadResult::NotDecoded;
     try {
@@ -202,15 +303,24 @@ void checkPicture(const PictureKind& kind, int number, const LocatedFile& file,
         return;
     }
     if (loaded == JpegLoadResult::NotDecoded) {
-        group.error(file.shown, std::string("Not a JPEG picture that the program can read "
-                                            "(perhaps another kind of picture under a .jpg "
-                                            "name): ") +
-                                    kind.whenUnreadable);
+        const std::string format = refusedPictureFormat(file.path);
+        if (format.empty()) {
+            group.error(file.shown, std::string("Not a JPEG picture that the program can read "
+                                                "(perhaps another kind of picture under a .jpg "
+                                                "name): ") +
+                                        kind.whenUnreadable);
+            return;
+        }
+        causes.add("format " + format, Severity::Error, number, file.shown,
+                   "Holds " + format + ": the program reads only ordinary JPEG, so " +
+                       kind.whenUnreadable + " vetrina-make turns any picture into JPEG.",
+                   "hold " + format + ": the program reads only ordinary JPEG, so for each " +
+                       kind.whenUnreadable + " vetrina-make turns any picture into JPEG.");
         return;
     }
     result.decoded[number] = picture.size();
-    if (checkDecoded(kind, file, picture.size(), loaded == JpegLoadResult::Damaged,
-                     readJpegHeader(file.path), group, result))
+    if (checkDecoded(kind, number, file, picture.size(), loaded == JpegLoadResult::Damaged,
+                     readJpegHeader(file.path), group, causes, result))
         ++result.good;
 }
 
@@ -330,6 +440,7 @@ KindResult checkKind(const std::string& folder, const content::AlbumModel& album
     const int lookedUpEnd =
         kind.thumbnail ? album.SlotPhoto(album.PageCount, album.PhotosPerPage) + 1 : catalogueEnd;
     std::set<std::string> read;
+    Causes causes;
     {
         MissingRuns missing(kind, group);
         for (int number = album.FirstPhoto; number < lookedUpEnd; ++number) {
@@ -367,11 +478,12 @@ KindResult checkKind(const std::string& folder, const content::AlbumModel& album
                                   "it anyway by ignoring letter case, as Windows does.");
                 [[fallthrough]];
             case FileState::Exact:
-                checkPicture(kind, number, file, group, result);
+                checkPicture(kind, number, file, group, causes, result);
                 break;
             }
         }
     }
+    causes.report(kind.plural, group);
     checkUnread(folder, inside, read, album.FirstPhoto, lookedUpEnd - 1, group, namePrefix);
     if (result.good > 0)
         group.ok(folderShown, summary(kind, result, album.PhotoCount));

@@ -1,0 +1,54 @@
+#include "tools/vetrina-make/Captions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CaptionCase {
+    const char* name;
+    const char* utf8;
+    bool replace;
+    const char* bytes;       // when it converts
+    char32_t unmappable = 0; // when it does not
+    int column = 0;
+};
+
+class CaptionTest : public testing::TestWithParam<CaptionCase> {};
+
+TEST_P(CaptionTest, ConvertsOrNamesTheFirstCharacterWithoutAForm) {
+    const CaptionCase& c = GetParam();
+    const make::Windows1252Caption caption = make::toWindows1252(c.utf8, c.replace);
+    if (c.unmappable == 0) {
+        EXPECT_FALSE(caption.unmappable.has_value());
+        EXPECT_EQ(caption.bytes, c.bytes);
+    } else {
+        ASSERT_TRUE(caption.unmappable.has_value());
+        EXPECT_EQ(*caption.unmappable, c.unmappable);
+        EXPECT_EQ(caption.column, c.column);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CaptionTest,
+    testing::Values(
+        CaptionCase{"AsciiAsItIs", "Il vigneto", false, "Il vigneto"},
+        CaptionCase{"Latin1AndTheWindowsRange", "Caffè “buono” – 5 €", false,
+                    "Caff\xE8 \x93"
+                    "buono\x94 \x96 5 \x80"},
+        CaptionCase{"AmpersandDoubledToShow", "Vino & formaggi", false, "Vino && formaggi"},
+        CaptionCase{"TabBecomesASpace", "a\tb", false, "a b"},
+        CaptionCase{"WithoutReplaceTheFirstIsNamed", "Wrocław → Łódź", false, "", 0x0142, 5},
+        CaptionCase{"ReplacedLetterAndArrow", "Wrocław → Łódź", true,
+                    "Wroclaw -> L\xF3"
+                    "dz"},
+        CaptionCase{"ReplacedDoubleAcute", "Győr ≥ 3", true, "Gyor >= 3"},
+        CaptionCase{"AnEmojiHasNoStandIn", "Festa 🎉!", true, "", 0x1F389, 7}),
+    [](const testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
+
+TEST(CaptionTest, BytesThatAreNotUtf8AreNamedByTheirPlace) {
+    const make::Windows1252Caption caption = make::toWindows1252("Caff\xE8 buono", false);
+    EXPECT_TRUE(caption.notUtf8);
+    EXPECT_EQ(caption.column, 5);
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "tools/vetrina-make/Captions.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+namespace make {
+
+namespace {
+
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The Windows-1252 byte of a character, or nothing.
+std::optional<char> byteOf(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    for (std::size_t i = 0; i < kHigh.size(); ++i)
+        if (kHigh[i] != 0 && kHigh[i] == c)
+            return static_cast<char>(0x80 + i);
+    return std::nullopt;
+}
+
+struct Replacement {
+    char32_t from;
+    const char* to;
+};
+
+// Stand-ins for characters that have no decomposition into a Windows-1252 base letter.
+constexpr Replacement kReplacements[] = {
+    {0x0141, "L"},
+    {0x0142, "l"},
+    {0x0110, "D"},
+    {0x0111, "d"},
+    {0x0131, "i"},
+    {0x0126, "H"},
+    {0x0127, "h"},
+    {0x2010, "-"},
+    {0x2011, "-"},
+    {0x2012, "-"},
+    {0x2015, "-"},
+    {0x2212, "-"},
+    {0x2032, "'"},
+    {0x2033, "\""},
+    {0x201B, "'"},
+    {0x201F, "\""},
+    {0x2190, "<-"},
+    {0x2192, "->"},
+    {0x2194, "<->"},
+    {0x21D2, "=>"},
+    {0x2264, "<="},
+    {0x2265, ">="},
+    {0x2260, "!="},
+    {0x2248, "~"},
+    {0x2009, " "},
+    {0x200A, " "},
+    {0x2002, " "},
+    {0x2003, " "},
+    {0x202F, " "},
+    {0x2007, " "},
+    {0x2044, "/"},
+    {0x2116, "No."},
+    {0x2103, "\xB0"
+             "C"},
+    {0x02BC, "'"},
+    {0x2024, "."},
+};
+
+std::optional<std::string> replacementOf(char32_t c) {
+    for (const Replacement& r : kReplacements)
+        if (r.from == c)
+            return std::string(r.to);
+    // A letter with marks: its base letter, when that has a form and the marks are dropped.
+    const QString decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);
+    std::string out;
+    for (const char32_t part : decomposed.toUcs4()) {
+        if (QChar::category(part) == QChar::Mark_NonSpacing)
+            continue;
+        const std::optional<char> byte = byteOf(part);
+        if (!byte)
+            return std::nullopt;
+        out += *byte;
+    }
+    if (out.empty() || (decomposed.size() == 1 && decomposed.at(0).unicode() == c))
+        return std::nullopt;
+    return out;
+}
+
+// The next character of a UTF-8 text, or nothing when the bytes there are not UTF-8.
+std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& at) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    const std::uint8_t lead = byte(at);
+    int length = lead < 0x80                    ? 1
+                 : lead >= 0xC2 && lead <= 0xDF ? 2
+                 : lead >= 0xE0 && lead <= 0xEF ? 3
+                 : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                : 0;
+    if (length == 0 || at + std::size_t(length) > text.size())
+        return std::nullopt;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((byte(at + std::size_t(i)) & 0xC0) != 0x80)
+            return std::nullopt;
+        c = c << 6 | (byte(at + std::size_t(i)) & 0x3F);
+    }
+    constexpr char32_t lowest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < lowest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return std::nullopt;
+    at += std::size_t(length);
+    return c;
+}
+
+} // namespace
+
+Windows1252Caption toWindows1252(std::string_view utf8, bool replace) {
+    Windows1252Caption result;
+    int column = 0;
+    for (std::size_t at = 0; at < utf8.size();) {
+        ++column;
+        const std::optional<char32_t> c = nextCharacter(utf8, at);
+        if (!c) {
+            result.notUtf8 = true;
+            result.column = column;
+            return result;
+        }
+        if (*c == '&') {
+            result.bytes += "&&";
+        } else if (*c < 0x20 || *c == 0x7F) {
+            result.bytes += ' ';
+        } else if (const std::optional<char> byte = byteOf(*c)) {
+            result.bytes += *byte;
+        } else if (const std::optional<std::string> stand =
+                       replace ? replacementOf(*c) : std::nullopt) {
+            result.bytes += *stand;
+        } else {
+            result.unmappable = *c;
+            result.column = column;
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string describeCharacter(char32_t character) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned(character));
+    return std::string(code) + " \"" + QString::fromUcs4(&character, 1).toStdString() + "\"";
+}
+
+} // namespace make

@@ -1,0 +1,542 @@
+#include "tools/vetrina-make/Maker.h"
+
+#include "content/CompanyTexts.h"
+#include "content/ContentFolder.h"
+#include "tools/vetrina-make/Captions.h"
+#include "tools/vetrina-make/Pictures.h"
+
+#include <QImage>
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sndfile.h>
+#include <thread>
+
+namespace make {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kAlbumPhotos = 50;
+constexpr int kFirstPhoto = 185;
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string trimmed(std::string_view text) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+struct Photo {
+    std::string name; // file name in the source folder
+    fs::path path;
+    std::string caption;      // UTF-8
+    std::string captionPlace; // where the caption came from, for messages
+    int captionLine = 0;
+};
+
+struct Source {
+    std::vector<Photo> photos;
+    std::optional<fs::path> background, music, click, hover, captions, texts;
+    std::map<std::string, fs::path> captionFiles; // by the photo's stem, in small letters
+    std::vector<std::string> skipped;
+};
+
+Source scan(const fs::path& folder) {
+    std::vector<fs::directory_entry> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file())
+            entries.push_back(entry);
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return namesInOrder(a.path().filename().string(), b.path().filename().string());
+    });
+    Source source;
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        const std::string stem = lower(entry.path().stem().string());
+        const std::string extension = lower(entry.path().extension().string());
+        const bool picture = isPictureName(name);
+        if (picture && stem == "background")
+            source.background = entry.path();
+        else if (picture)
+            source.photos.push_back(Photo{name, entry.path(), {}, {}, 0});
+        else if (lower(name) == "captions.txt")
+            source.captions = entry.path();
+        else if (lower(name) == lower(std::string(content::kCompanyTextsFile)))
+            source.texts = entry.path();
+        else if (extension == ".txt")
+            source.captionFiles[stem] = entry.path();
+        else if (stem == "music")
+            source.music = entry.path();
+        else if (stem == "click")
+            source.click = entry.path();
+        else if (stem == "hover")
+            source.hover = entry.path();
+        else
+            source.skipped.push_back(name);
+    }
+    return source;
+}
+
+// Orders the photos by the captions file and gives them its captions.
+void readCaptionsFile(Source& source, MakeResult& result) {
+    const std::string text = readAll(*source.captions);
+    std::vector<Photo> ordered;
+    std::string_view rest = text;
+    if (rest.starts_with("\xEF\xBB\xBF"))
+        rest.remove_prefix(3);
+    for (int number = 1; !rest.empty(); ++number) {
+        const std::size_t end = rest.find('\n');
+        const std::string line = trimmed(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (line.empty() || line.starts_with('#'))
+            continue;
+        const std::size_t colon = line.find(':');
+        const std::string where = "captions.txt line " + std::to_string(number);
+        if (colon == std::string::npos) {
+            result.errors.push_back(where + ": no photo name before a \":\". Write "
+                                            "\"PHOTO FILE NAME: caption\".");
+            continue;
+        }
+        const std::string name = trimmed(line.substr(0, colon));
+        // The name as written, or in other letter case, or without its extension.
+        const auto found =
+            std::find_if(source.photos.begin(), source.photos.end(), [&](const Photo& p) {
+                return p.name == name || lower(p.name) == lower(name) ||
+                       lower(fs::path(p.name).stem().string()) == lower(name);
+            });
+        if (found == source.photos.end()) {
+            const bool listed = std::any_of(ordered.begin(), ordered.end(), [&](const Photo& p) {
+                return lower(p.name) == lower(name) ||
+                       lower(fs::path(p.name).stem().string()) == lower(name);
+            });
+            result.errors.push_back(where + ": " +
+                                    (listed ? "\"" + name + "\" is listed twice."
+                                            : "no photo \"" + name + "\" in the folder."));
+            continue;
+        }
+        found->caption = trimmed(line.substr(colon + 1));
+        found->captionPlace = where;
+        found->captionLine = number;
+        ordered.push_back(std::move(*found));
+        source.photos.erase(found);
+    }
+    if (!source.photos.empty()) {
+        // A long list is folded: the first few names tell the cause.
+        std::string names;
+        for (std::size_t i = 0; i < std::min<std::size_t>(source.photos.size(), 4); ++i)
+            names += (i == 0 ? "" : ", ") + source.photos[i].name;
+        if (source.photos.size() > 4)
+            names += " and " + std::to_string(source.photos.size() - 4) + " more";
+        result.warnings.push_back("captions.txt does not list " + names +
+                                  ": they come after the listed photos, in name order.");
+    }
+    for (Photo& photo : source.photos)
+        ordered.push_back(std::move(photo));
+    source.photos = std::move(ordered);
+}
+
+void readCaptionFiles(Source& source, MakeResult& result) {
+    for (Photo& photo : source.photos) {
+        const auto file = source.captionFiles.find(lower(fs::path(photo.name).stem().string()));
+        if (file == source.captionFiles.end())
+            continue;
+        if (!photo.captionPlace.empty()) {
+            result.warnings.push_back(file->second.filename().string() +
+                                      " is not used: " + photo.captionPlace +
+                                      " gives the caption of " + photo.name + ".");
+            continue;
+        }
+        // Lines of a caption file make one line of the album.
+        std::string caption;
+        const std::string bytes = readAll(file->second);
+        std::string_view text = bytes;
+        if (text.starts_with("\xEF\xBB\xBF"))
+            text.remove_prefix(3);
+        while (!text.empty()) {
+            const std::size_t end = text.find('\n');
+            const std::string part = trimmed(text.substr(0, end));
+            if (!part.empty())
+                caption += (caption.empty() ? "" : " ") + part;
+            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        }
+        photo.caption = caption;
+        photo.captionPlace = file->second.filename().string();
+        photo.captionLine = 1;
+    }
+}
+
+// The descriptions file's bytes, one CR LF line for each of the album's photos.
+std::string descriptions(const std::vector<Photo>& photos, bool replace, MakeResult& result) {
+    std::string bytes;
+    std::vector<std::string> uncaptioned;
+    for (int i = 0; i < kAlbumPhotos; ++i) {
+        if (std::size_t(i) < photos.size()) {
+            const Photo& photo = photos[std::size_t(i)];
+            if (photo.captionPlace.empty())
+                uncaptioned.push_back(photo.name);
+            const Windows1252Caption caption = toWindows1252(photo.caption, replace);
+            const std::string where = "The caption of " + photo.name + " (" + photo.captionPlace +
+                                      ", character " + std::to_string(caption.column) + ")";
+            if (caption.notUtf8)
+                result.errors.push_back(where + " is not UTF-8 text: save the file as UTF-8.");
+            else if (caption.unmappable)
+                result.errors.push_back(
+                    where + " holds " + describeCharacter(*caption.unmappable) +
+                    ", which the program cannot show: it has no Windows-1252 form." +
+                    (replace ? " No usual stand-in exists for it either: write it otherwise."
+                             : " Write it otherwise, or run with --replace-characters for the "
+                               "usual stand-ins (\"ł\" as \"l\", \"→\" as \"->\")."));
+            bytes += caption.bytes;
+        }
+        bytes += "\r\n";
+    }
+    if (!uncaptioned.empty())
+        result.warnings.push_back(
+            std::to_string(uncaptioned.size()) +
+            " photos have no caption, their description stays empty: " + uncaptioned.front() +
+            (uncaptioned.size() > 1 ? " and more." : "."));
+    return bytes;
+}
+
+// A sound that libsndfile reads, written in the format given; an error text, empty on success.
+std::string convertSound(const fs::path& from, const fs::path& to, int format) {
+    SF_INFO in{};
+    SNDFILE* reader = sf_open(from.c_str(), SFM_READ, &in);
+    if (reader == nullptr)
+        return from.filename().string() +
+               " is not a sound this tool reads: " + sf_strerror(nullptr);
+    SF_INFO out{};
+    out.samplerate = in.samplerate;
+    out.channels = in.channels;
+    out.format = format;
+    SNDFILE* writer = sf_open(to.c_str(), SFM_WRITE, &out);
+    if (writer == nullptr) {
+        const std::string why = sf_strerror(nullptr);
+        sf_close(reader);
+        return "cannot write " + from.filename().string() + " as " + to.filename().string() + " (" +
+               std::to_string(in.samplerate) + " Hz, " + std::to_string(in.channels) +
+               " channels): " + why;
+    }
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+        // Constant bit rate, as the demo's cue: the plainest stream for any player.
+        int mode = SF_BITRATE_MODE_CONSTANT;
+        double level = 0.5;
+        sf_command(writer, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+        sf_command(writer, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
+    }
+    std::vector<short> buffer(std::size_t(4096) * std::size_t(in.channels));
+    std::string error;
+    for (;;) {
+        const sf_count_t frames = sf_readf_short(reader, buffer.data(), 4096);
+        if (frames <= 0)
+            break;
+        if (sf_writef_short(writer, buffer.data(), frames) != frames) {
+            error = "cannot write " + to.filename().string() + ": " + sf_strerror(writer);
+            break;
+        }
+    }
+    sf_close(reader);
+    if (sf_close(writer) != 0 && error.empty())
+        error = "cannot write " + to.filename().string();
+    return error;
+}
+
+bool isInside(const fs::path& inner, const fs::path& outer) {
+    const auto mismatch = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return mismatch.first == outer.end();
+}
+
+fs::path canonicalOf(const fs::path& path) {
+    std::error_code error;
+    return fs::weakly_canonical(fs::absolute(path), error);
+}
+
+} // namespace
+
+bool namesInOrder(const std::string& a, const std::string& b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            std::size_t endA = i, endB = j;
+            while (endA < a.size() && digit(a[endA]))
+                ++endA;
+            while (endB < b.size() && digit(b[endB]))
+                ++endB;
+            std::string_view numberA = std::string_view(a).substr(i, endA - i);
+            std::string_view numberB = std::string_view(b).substr(j, endB - j);
+            while (numberA.size() > 1 && numberA.front() == '0')
+                numberA.remove_prefix(1);
+            while (numberB.size() > 1 && numberB.front() == '0')
+                numberB.remove_prefix(1);
+            if (numberA.size() != numberB.size())
+                return numberA.size() < numberB.size();
+            if (numberA != numberB)
+                return numberA < numberB;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a[i] != b[j])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+        ++i;
+        ++j;
+    }
+    if ((a.size() - i) != (b.size() - j))
+        return a.size() - i < b.size() - j;
+    return a < b;
+}
+
+MakeResult makePresentation(const MakeOptions& options, const Progress& progress) {
+    MakeResult result;
+    std::error_code error;
+    const fs::path sourceFolder = canonicalOf(options.source);
+    const fs::path finished = canonicalOf(options.output);
+    if (finished.filename().empty() || finished == finished.root_path()) {
+        result.errors.push_back(options.output + " cannot be the output folder.");
+        return result;
+    }
+    if (!fs::is_directory(sourceFolder, error)) {
+        result.errors.push_back(options.source + " is not a folder.");
+        return result;
+    }
+    if (isInside(finished, sourceFolder) || isInside(sourceFolder, finished)) {
+        result.errors.push_back("The output folder must lie outside the source folder, and the "
+                                "source outside it: the source is never written to.");
+        return result;
+    }
+    if (fs::exists(finished, error)) {
+        const bool presentation = fs::exists(finished / "Descrizioni.dat", error) ||
+                                  fs::exists(finished / "vetrina", error);
+        if (!fs::is_directory(finished, error) ||
+            (!fs::is_empty(finished, error) && !presentation)) {
+            result.errors.push_back(options.output +
+                                    " holds other files: give a new or empty folder, or one "
+                                    "that vetrina-make made before.");
+            return result;
+        }
+    }
+    const fs::path program = fs::path(options.programFolder) / "vetrina";
+    if (!fs::is_regular_file(program, error)) {
+        result.errors.push_back("The program vetrina is not beside vetrina-make in " +
+                                options.programFolder + ".");
+        return result;
+    }
+
+    Source source = scan(sourceFolder);
+    for (const std::string& name : source.skipped)
+        result.warnings.push_back(name + " is not used: neither a picture nor a sound name this "
+                                         "tool knows.");
+    if (source.photos.empty()) {
+        result.errors.push_back("No photos in " + options.source +
+                                ": JPEG, PNG, TIFF, WebP or HEIC files.");
+        return result;
+    }
+    if (source.captions)
+        readCaptionsFile(source, result);
+    readCaptionFiles(source, result);
+    if (source.photos.size() > std::size_t(kAlbumPhotos)) {
+        const std::string count = std::to_string(source.photos.size());
+        if (!options.firstPhotosOnly) {
+            result.errors.push_back(count + " photos: the album holds 50. Leave some out, or run "
+                                            "with --first-50 to take the first 50.");
+        } else {
+            result.warnings.push_back(count + " photos: only the first 50 are taken, up to " +
+                                      source.photos[kAlbumPhotos - 1].name + ".");
+            source.photos.resize(kAlbumPhotos);
+        }
+    } else if (source.photos.size() < std::size_t(kAlbumPhotos)) {
+        const int count = int(source.photos.size());
+        result.warnings.push_back(
+            std::to_string(count) + " photos: the album holds 50, in four pages of 15. The cells " +
+            "of photos " + std::to_string(kFirstPhoto + count) + " to 234 stay empty and still " +
+            "answer a click: the zoom view then keeps the photo and the description shown "
+            "before.");
+    }
+    const std::string descriptionBytes =
+        descriptions(source.photos, options.replaceCharacters, result);
+    std::optional<content::CompanyTexts> texts;
+    if (source.texts) {
+        texts = content::parseCompanyTexts(readAll(*source.texts));
+        for (const auto& problem : texts->problems)
+            result.warnings.push_back(source.texts->filename().string() + " line " +
+                                      std::to_string(problem.line) + " " + problem.what + ".");
+    }
+    if (!result.errors.empty())
+        return result;
+
+    // Everything is known to be usable: now the folder is made, beside the finished, and takes
+    // the finished's place only when it is complete.
+    const fs::path output = finished.parent_path() / (finished.filename().string() + ".partial");
+    fs::remove_all(output, error);
+    for (const char* folder : {"Foto", "Ombre", "Immagini", "Suoni"})
+        fs::create_directories(output / folder);
+
+    std::mutex lock;
+    std::atomic<int> next{0};
+    int done = 0;
+    const int total = int(source.photos.size());
+    std::vector<std::string> photoErrors(source.photos.size());
+    std::atomic<int> small{0};
+    const auto work = [&] {
+        for (int i = next++; i < total; i = next++) {
+            const Photo& photo = source.photos[std::size_t(i)];
+            std::string why;
+            const QImage picture = readPicture(photo.path.string(), why);
+            const std::string number = std::to_string(kFirstPhoto + i);
+            if (picture.isNull()) {
+                photoErrors[std::size_t(i)] = photo.name + " cannot be read: " + why + ".";
+            } else {
+                const QImage large = areaAverage(picture, fittedSize(picture.size(), kPhotoBox));
+                if (large.width() < kPhotoBox.width() / 2 &&
+                    large.height() < kPhotoBox.height() / 2)
+                    ++small;
+                const QImage small = areaAverage(large, fittedSize(large.size(), kThumbnailBox));
+                why = writeJpeg(large, (output / "Foto" / ("Immagine " + number + ".jpg")).string(),
+                                kJpegQuality);
+                if (why.empty())
+                    why = writeJpeg(small,
+                                    (output / "Ombre" / ("Immagine " + number + ".jpg")).string(),
+                                    kJpegQuality);
+                photoErrors[std::size_t(i)] = why;
+            }
+            const std::lock_guard<std::mutex> guard(lock);
+            ++done;
+            if (progress)
+                progress(done, total);
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < std::min<unsigned>(cores, unsigned(total)); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::string& why : photoErrors)
+        if (!why.empty())
+            result.errors.push_back(why);
+    if (small > 0)
+        result.warnings.push_back(std::to_string(small) +
+                                  " photos are smaller than the zoom "
+                                  "view's 641 x 481: the program enlarges them, and they look "
+                                  "coarse.");
+
+    std::ofstream(output / "Descrizioni.dat", std::ios::binary | std::ios::trunc)
+        .write(descriptionBytes.data(), std::streamsize(descriptionBytes.size()));
+
+    const fs::path demo(options.programFolder);
+    const fs::path background = output / "Immagini" / "Sfondo.bmp";
+    if (source.background) {
+        std::string why;
+        const QImage picture = readPicture(source.background->string(), why);
+        if (picture.isNull()) {
+            result.errors.push_back(source.background->filename().string() +
+                                    " cannot be read: " + why + ".");
+        } else {
+            if (picture.width() < kBackgroundSize.width() ||
+                picture.height() < kBackgroundSize.height())
+                result.warnings.push_back(source.background->filename().string() + " is " +
+                                          std::to_string(picture.width()) + " x " +
+                                          std::to_string(picture.height()) +
+                                          ", smaller than the window's 1024 x 700: it is "
+                                          "enlarged and looks blurred.");
+            why = writeBitmap(coverAndCut(picture, kBackgroundSize), background.string());
+            if (!why.empty())
+                result.errors.push_back(why);
+        }
+    } else {
+        result.warnings.push_back("No background picture (background.jpg or another picture "
+                                  "named background): the demo's background is used.");
+        fs::copy_file(content::contentPath(demo.string() + "/", content::kBackgroundPicture),
+                      background, fs::copy_options::overwrite_existing, error);
+    }
+
+    struct SoundJob {
+        const std::optional<fs::path>& given;
+        std::string_view target;
+        int format;
+        const char* what;
+    };
+    const SoundJob sounds[] = {
+        {source.music, content::kBackgroundMusic, SF_FORMAT_WAV | SF_FORMAT_PCM_16, "music"},
+        {source.hover, content::kHoverSound, SF_FORMAT_WAV | SF_FORMAT_PCM_16, "hover"},
+        {source.click, content::kClickSound, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, "click"},
+    };
+    for (const SoundJob& sound : sounds) {
+        std::string relative(sound.target);
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        if (sound.given) {
+            if (const std::string why = convertSound(*sound.given, output / relative, sound.format);
+                !why.empty())
+                result.errors.push_back(why);
+        } else {
+            if (std::string_view(sound.what) == "music")
+                result.warnings.push_back("No music (music.mp3, music.wav or any sound named "
+                                          "music): the demo's music is used.");
+            fs::copy_file(content::contentPath(demo.string() + "/", sound.target),
+                          output / relative, fs::copy_options::overwrite_existing, error);
+        }
+    }
+
+    const fs::path textsTarget = output / std::string(content::kCompanyTextsFile);
+    if (source.texts) {
+        fs::copy_file(*source.texts, textsTarget, fs::copy_options::overwrite_existing, error);
+    } else {
+        fs::remove(textsTarget, error);
+        result.warnings.push_back(std::string("No ") + std::string(content::kCompanyTextsFile) +
+                                  ": the company and contacts panels show the demo company's "
+                                  "texts.");
+    }
+    fs::copy_file(program, output / "vetrina", fs::copy_options::overwrite_existing, error);
+    if (error)
+        result.errors.push_back("cannot copy vetrina: " + error.message());
+    if (!result.errors.empty()) {
+        fs::remove_all(output, error);
+        return result;
+    }
+    const fs::path former = finished.parent_path() / (finished.filename().string() + ".former");
+    fs::remove_all(former, error);
+    if (fs::exists(finished))
+        fs::rename(finished, former);
+    fs::rename(output, finished);
+    fs::remove_all(former, error);
+
+    result.done.push_back(std::to_string(total) + " photos, as Foto/Immagine 185.jpg to Immagine " +
+                          std::to_string(kFirstPhoto + total - 1) + ".jpg (up to " +
+                          std::to_string(kPhotoBox.width()) + " x " +
+                          std::to_string(kPhotoBox.height()) +
+                          ") and their thumbnails in Ombre/ "
+                          "(up to " +
+                          std::to_string(kThumbnailBox.width()) + " x " +
+                          std::to_string(kThumbnailBox.height()) + ")");
+    result.done.push_back("Descrizioni.dat: 50 lines in Windows-1252, CR LF");
+    result.done.push_back(source.background ? "Immagini/Sfondo.bmp: 1024 x 700, 24-bit, from " +
+                                                  source.background->filename().string()
+                                            : "Immagini/Sfondo.bmp: the demo's");
+    result.done.push_back("Suoni/: the music as Sfondo.wav, the hover cue as Mouse.wav, the "
+                          "click cue as Click.mp3");
+    return result;
+}
+
+} // namespace make

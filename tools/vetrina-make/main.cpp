@@ -1,0 +1,101 @@
+// vetrina-make: turns a folder of the user's own photos, captions, background, sounds and texts
+// into a complete presentation folder, then checks it with vetrina-check.
+#include "content/ContentFolder.h"
+#include "tools/vetrina-make/Maker.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* usage =
+    "Usage: vetrina-make SOURCE OUTPUT [--replace-characters] [--first-50]\n"
+    "\n"
+    "Makes the presentation folder OUTPUT (the vetrina program with its content) from the\n"
+    "material in the folder SOURCE, which is only read:\n"
+    "  photos        JPEG, PNG, TIFF, WebP or HEIC files, in name order\n"
+    "  captions.txt  optional: \"PHOTO NAME: caption\" lines, UTF-8, in the album's order;\n"
+    "                or a NAME.txt beside each photo NAME.jpg\n"
+    "  background.*  the background picture, any of the picture formats\n"
+    "  music.*, click.*, hover.*  the music and the two cues, any sound format (WAV, MP3,\n"
+    "                FLAC, Ogg...); the demo's where missing\n"
+    "  Testi.txt     optional: the company's own texts for the company and contacts panels\n"
+    "\n"
+    "  --replace-characters  write characters that Windows-1252 lacks with their usual\n"
+    "                        stand-ins (\"ł\" as \"l\", \"→\" as \"->\") instead of stopping\n"
+    "  --first-50            with more than 50 photos, take the first 50 instead of stopping\n"
+    "\n"
+    "Exit code: 2 when the folder could not be made or has errors, else vetrina-check's on\n"
+    "the result (0 in order, 1 warnings).\n";
+
+// A bar on the terminal, redrawn in place; nothing when the output is not a terminal.
+void showProgress(int done, int total) {
+    if (!isatty(STDERR_FILENO))
+        return;
+    constexpr int width = 40;
+    const int filled = total == 0 ? width : done * width / total;
+    std::fprintf(stderr, "\rPhotos [%s%s] %d/%d", std::string(std::size_t(filled), '#').c_str(),
+                 std::string(std::size_t(width - filled), ' ').c_str(), done, total);
+    if (done == total)
+        std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    make::MakeOptions options;
+    std::vector<std::string> folders;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            std::cout << usage;
+            return 0;
+        }
+        if (argument == "--replace-characters")
+            options.replaceCharacters = true;
+        else if (argument == "--first-50")
+            options.firstPhotosOnly = true;
+        else if (argument.starts_with("-")) {
+            std::cerr << "vetrina-make: unknown option " << argument << "\n\n" << usage;
+            return 2;
+        } else
+            folders.push_back(argument);
+    }
+    if (folders.size() != 2) {
+        std::cerr << usage;
+        return 2;
+    }
+    options.source = folders[0];
+    options.output = folders[1];
+    options.programFolder = content::programFolder();
+
+    QCoreApplication application(argc, argv);
+    std::cout << "Making " << options.output << " from " << options.source << "\n";
+    const make::MakeResult result = make::makePresentation(options, showProgress);
+    for (const std::string& line : result.done)
+        std::cout << "  made     " << line << "\n";
+    for (const std::string& line : result.warnings)
+        std::cout << "  WARNING  " << line << "\n";
+    for (const std::string& line : result.errors)
+        std::cout << "  ERROR    " << line << "\n";
+    if (!result.errors.empty()) {
+        std::cout << "\nThe presentation was not made: fix the errors above and run again.\n";
+        return 2;
+    }
+    std::cout << "\nThe checker's report on " << options.output << ":\n\n" << std::flush;
+    QProcess checker;
+    checker.setProcessChannelMode(QProcess::ForwardedChannels);
+    checker.start(QString::fromStdString(options.programFolder + "vetrina-check"),
+                  {QString::fromStdString(options.output)});
+    if (!checker.waitForFinished(-1) || checker.exitStatus() != QProcess::NormalExit) {
+        std::cerr << "vetrina-check could not be run from " << options.programFolder << "\n";
+        return 2;
+    }
+    return checker.exitCode();
+}
