@@ -4,6 +4,7 @@
 #include "app/ExceptionDisplay.h"
 #include "app/Fonts.h"
 #include "app/ImageControl.h"
+#include "app/KeyNavigation.h"
 #include "app/MainWindowDesign.h"
 #include "content/ContentFolder.h"
 #include "content/Descriptions.h"
@@ -40,6 +41,7 @@ TFrmMain::TFrmMain(std::string programFolder)
     backgroundPicture_ =
         std::async(std::launch::async, &loadBitmapFile, contentFile(content::kBackgroundPicture));
     buildMainButtons();
+    new KeyNavigation(this);
 
     Timer.setInterval(100);
     connect(&Timer, &QTimer::timeout, this, [this] { runGuarded([this] { TimerTimer(); }); });
