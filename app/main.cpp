@@ -1,6 +1,8 @@
 #include "app/ApplicationTitle.h"
 #include "app/ExceptionDisplay.h"
+#include "app/FullScreenFrame.h"
 #include "app/HintStyle.h"
+#include "app/LaunchOptions.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
 #include "content/ContentFolder.h"
@@ -8,6 +10,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -24,9 +28,17 @@ void preferXWayland() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const LaunchParse launch = parseLaunchOptions(argumentsOf(argc, argv));
+    if (launch.exitNow) {
+        std::fputs(qPrintable(launch.message), launch.exitCode == 0 ? stdout : stderr);
+        return launch.exitCode;
+    }
+    const LaunchOptions& options = launch.options;
     preferXWayland();
-    // The program reads no command line: the toolkit sees the program's name alone.
+    // The command line is the program's own: the toolkit sees the program's name alone.
     int toolkitArgc = argc > 0 ? 1 : 0;
+    if (options.fullScreen)
+        FullScreenFrame::scaleToScreen(toolkitArgc, argv, MainWindowDesign::clientSize);
     QApplication application(toolkitArgc, argv);
     // Finding the sound output takes a while and would hold up the first frame: the players
     // opened at creation reach it once the window has painted.
@@ -40,8 +52,16 @@ int main(int argc, char* argv[]) {
     QObject::connect(&FrmMain, &TFrmMain::firstFramePainted,
                      [&soundOpening] { soundOpening.release(); });
     runGuarded([&] { FrmMain.FormCreate(); });
-    FrmMain.showAtStart();
+    std::unique_ptr<FullScreenFrame> frame;
+    if (options.fullScreen) {
+        frame = std::make_unique<FullScreenFrame>(FrmMain);
+        runGuarded([&] { FrmMain.FormShow(); });
+        frame->showOverScreen();
+    } else {
+        FrmMain.showAtStart();
+    }
     application.exec();
+    frame.reset();
     // The players close with the window and wait for their sounds, which wait for the output.
     soundOpening.release();
     return 0;

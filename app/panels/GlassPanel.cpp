@@ -88,9 +88,14 @@ bool GlassPanel::eventFilter(QObject* watched, QEvent* event) {
 void GlassPanel::makeGlass() {
     QWidget* window = parentWidget();
     const QRect areaInWindow = geometry();
+    // Made on every device pixel, so that what lies beneath keeps its detail on a scaled screen.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
     // While the panel is shown its memory is reused: writing new memory costs more than painting.
-    if (glass_.size() != size())
-        glass_ = QImage(size(), QImage::Format_RGB32);
+    if (glass_.size() != pixels || glass_.devicePixelRatio() != ratio) {
+        glass_ = QImage(pixels, QImage::Format_RGB32);
+        glass_.setDevicePixelRatio(ratio);
+    }
     glass_.fill(window->palette().color(window->backgroundRole()));
     ++glassBeingMade_;
     {
@@ -114,7 +119,9 @@ void GlassPanel::paintEvent(QPaintEvent* event) {
     if (!glassValid_)
         makeGlass();
     const QRect area = event->rect();
-    QPainter(this).drawImage(area.topLeft(), glass_, area);
+    const qreal ratio = glass_.devicePixelRatio();
+    QPainter(this).drawImage(QRectF(area), glass_,
+                             QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }
 
 // The panel takes every click on it, its bare glass included: nothing beneath can be reached.

@@ -24,7 +24,8 @@ entry=$copy/share/applications/vetrina.desktop
 for file in "$entry" "$copy"/share/icons/hicolor/{16x16,48x48,256x256}/apps/vetrina.png; do
   [[ -f "$file" ]] || fail "missing from the installed folder: ${file#"$copy"/}"
 done
-command=$(sed -n 's/^Exec=//p' "$entry")
+# The main entry's command, not one of its actions'.
+command=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$entry")
 [[ -n "$command" ]] || fail "the menu entry has no Exec line"
 
 cd / # the program must not depend on the current folder
