@@ -105,6 +105,8 @@ void TFrmMain::openPlayer(sound::MediaPlayer& player, std::string_view relativeP
 
 // A sound that failed to open at start stays silent; the handler goes on with its own action.
 void TFrmMain::playCue(sound::MediaPlayer& player) {
+    if (silentCues && &player != &MplBackground)
+        return;
     if (player.Mode() != sound::PlayerMode::NotOpen)
         player.Play();
 }

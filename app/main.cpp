@@ -2,9 +2,11 @@
 #include "app/ExceptionDisplay.h"
 #include "app/FullScreenFrame.h"
 #include "app/HintStyle.h"
+#include "app/KioskMode.h"
 #include "app/LaunchOptions.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
+#include "app/ScreenSaverInhibit.h"
 #include "content/ContentFolder.h"
 #include "sound/AudioDevice.h"
 
@@ -60,7 +62,16 @@ int main(int argc, char* argv[]) {
     } else {
         FrmMain.showAtStart();
     }
+    std::unique_ptr<KioskMode> kiosk;
+    std::unique_ptr<ScreenSaverInhibit> screenSaverHold;
+    if (options.kiosk) {
+        kiosk = std::make_unique<KioskMode>(FrmMain, *frame, options);
+        screenSaverHold = std::make_unique<ScreenSaverInhibit>(
+            title, QStringLiteral("A presentation is on show"));
+    }
     application.exec();
+    screenSaverHold.reset();
+    kiosk.reset();
     frame.reset();
     // The players close with the window and wait for their sounds, which wait for the output.
     soundOpening.release();
