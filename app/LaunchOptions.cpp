@@ -1,6 +1,8 @@
 #include "app/LaunchOptions.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -61,7 +63,11 @@ LaunchParse parseLaunchOptions(const QStringList& arguments) {
     LaunchParse parse;
     if (parser.isSet(help)) {
         parse.exitNow = true;
-        parse.message = parser.helpText();
+        // The parser names the application object's file, or none before there is one: the
+        // name the program was started by is the one to show.
+        const QString name = QFileInfo(arguments.value(0, QStringLiteral("vetrina"))).fileName();
+        parse.message = parser.helpText().replace(
+            QRegularExpression(QStringLiteral("^Usage: \\S+")), QStringLiteral("Usage: ") + name);
         return parse;
     }
     LaunchOptions& options = parse.options;

@@ -85,6 +85,8 @@ TEST(LaunchHelp, ShowsEveryOptionAndEndsWell) {
     const LaunchParse parse = parseLaunchOptions(line({"--help"}));
     EXPECT_TRUE(parse.exitNow);
     EXPECT_EQ(parse.exitCode, 0);
+    EXPECT_TRUE(parse.message.startsWith(QLatin1String("Usage: vetrina [options]")))
+        << parse.message.toStdString();
     for (const char* option : {"--fullscreen", "--kiosk", "--idle-minutes", "--slideshow"})
         EXPECT_TRUE(parse.message.contains(QLatin1String(option))) << option;
 }
