@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 GlassPanel::GlassPanel(QWidget* window) : QWidget(window) {
     // Every pixel is painted here, so nothing needs erasing first.
@@ -85,43 +86,52 @@ bool GlassPanel::eventFilter(QObject* watched, QEvent* event) {
 
 // What the window shows beneath the panel (in panel coordinates): its colour, then each sibling
 // lower in the stacking order as it looks, panels with their own glass included; then the glass.
-void GlassPanel::makeGlass() {
+// Made on every device pixel, so that what lies beneath keeps its detail on a scaled screen. At a
+// ratio with a fraction the panel starts inside a device pixel: the glass starts at that pixel's
+// edge, and what lies beneath is drawn into it shifted by the same fraction as on the screen.
+void GlassPanel::makeGlass(QPointF shift) {
     QWidget* window = parentWidget();
     const QRect areaInWindow = geometry();
-    // Made on every device pixel, so that what lies beneath keeps its detail on a scaled screen.
     const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const QSize pixels =
+        (QSizeF(size()) * ratio + QSizeF(shift.x(), shift.y()) + QSizeF(1, 1)).toSize();
     // While the panel is shown its memory is reused: writing new memory costs more than painting.
     if (glass_.size() != pixels || glass_.devicePixelRatio() != ratio) {
         glass_ = QImage(pixels, QImage::Format_RGB32);
         glass_.setDevicePixelRatio(ratio);
     }
     glass_.fill(window->palette().color(window->backgroundRole()));
+    // The device pixels the panel covers only in part are made whole.
+    const QRect covered = areaInWindow.adjusted(-1, -1, 1, 1);
     ++glassBeingMade_;
     {
         QPainter painter(&glass_);
+        painter.translate(shift / ratio);
         for (QWidget* sibling : lowerSiblings()) {
-            if (!sibling->isVisible() || !sibling->geometry().intersects(areaInWindow))
+            if (!sibling->isVisible() || !sibling->geometry().intersects(covered))
                 continue;
-            const QRect part = sibling->geometry().intersected(areaInWindow);
+            const QRect part = sibling->geometry().intersected(covered);
             sibling->render(&painter, part.topLeft() - areaInWindow.topLeft(),
                             QRegion(part.translated(-sibling->pos())), QWidget::DrawChildren);
         }
     }
     --glassBeingMade_;
     GlassRule::apply(glass_, glassColour_, translucency_);
+    glassShift_ = shift;
     glassValid_ = true;
 }
 
-void GlassPanel::paintEvent(QPaintEvent* event) {
+void GlassPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // Where the panel's corner falls within a device pixel of what is painted now.
+    const QPointF origin = painter.deviceTransform().map(QPointF(0, 0));
+    const QPointF shift(origin.x() - std::floor(origin.x()), origin.y() - std::floor(origin.y()));
     // What lies beneath rarely changes while the panel is open: the glass is made once and
     // copied on every paint after.
-    if (!glassValid_)
-        makeGlass();
-    const QRect area = event->rect();
-    const qreal ratio = glass_.devicePixelRatio();
-    QPainter(this).drawImage(QRectF(area), glass_,
-                             QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    if (!glassValid_ || shift != glassShift_)
+        makeGlass(shift);
+    // From the whole device pixel where the panel starts: a copy pixel for pixel.
+    painter.drawImage(-shift / glass_.devicePixelRatio(), glass_);
 }
 
 // The panel takes every click on it, its bare glass included: nothing beneath can be reached.
