@@ -70,6 +70,7 @@ package:
 screenshots: build
 	@tools/install-deps.sh imagemagick
 	tools/make_screenshots.sh $(BUILD_DIR)/stage/vetrina docs/screenshots
+	tools/make_fullscreen_screenshot.sh $(BUILD_DIR)/stage/vetrina docs/screenshots
 
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(ASAN_DIR) $(FUZZ_DIR)

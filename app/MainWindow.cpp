@@ -4,6 +4,7 @@
 #include "app/ExceptionDisplay.h"
 #include "app/Fonts.h"
 #include "app/ImageControl.h"
+#include "app/KeyNavigation.h"
 #include "app/MainWindowDesign.h"
 #include "content/ContentFolder.h"
 #include "content/Descriptions.h"
@@ -40,6 +41,7 @@ TFrmMain::TFrmMain(std::string programFolder)
             return loadBitmapFile(path);
         });
     buildMainButtons();
+    new KeyNavigation(this);
 
     Timer.setInterval(100);
     connect(&Timer, &QTimer::timeout, this, [this] { runGuarded([this] { TimerTimer(); }); });
@@ -104,6 +106,8 @@ void TFrmMain::openPlayer(sound::MediaPlayer& player, std::string_view relativeP
 
 // A sound that failed to open at start stays silent; the handler goes on with its own action.
 void TFrmMain::playCue(sound::MediaPlayer& player) {
+    if (silentCues && &player != &MplBackground)
+        return;
     if (player.Mode() != sound::PlayerMode::NotOpen)
         player.Play();
 }

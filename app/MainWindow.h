@@ -79,6 +79,8 @@ public:
     QTimer Timer;
     sound::MediaPlayer MplClick;
     sound::MediaPlayer MplMouse;
+    // While set, the click and hover cues stay silent: for steps that nobody clicked.
+    bool silentCues = false;
 
     void ImgCompanyClick();
     void ImgAlbumClick();

@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <cmath>
 
 GlassPanel::GlassPanel(QWidget* window) : QWidget(window) {
     // Every pixel is painted here, so nothing needs erasing first.
@@ -86,21 +87,33 @@ bool GlassPanel::eventFilter(QObject* watched, QEvent* event) {
 
 // What the window shows beneath the panel (in panel coordinates): its colour, then each sibling
 // lower in the stacking order as it looks, panels with their own glass included; then the glass.
-void GlassPanel::makeGlass() {
+// Made on every device pixel, so that what lies beneath keeps its detail on a scaled screen. At a
+// ratio with a fraction the panel starts inside a device pixel: the glass starts at that pixel's
+// edge, and what lies beneath is drawn into it shifted by the same fraction as on the screen.
+void GlassPanel::makeGlass(QPointF shift) {
     QWidget* window = parentWidget();
     const QRect areaInWindow = geometry();
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels =
+        (QSizeF(size()) * ratio + QSizeF(shift.x(), shift.y()) + QSizeF(1, 1)).toSize();
     // While the panel is shown its memory is reused: writing new memory costs more than painting.
     // The glass of a 16-bit screen is left in that screen's format: the see-through is not.
-    if (glass_.size() != size() || glass_.format() != QImage::Format_RGB32)
-        glass_ = QImage(size(), QImage::Format_RGB32);
+    if (glass_.size() != pixels || glass_.devicePixelRatio() != ratio ||
+        glass_.format() != QImage::Format_RGB32) {
+        glass_ = QImage(pixels, QImage::Format_RGB32);
+        glass_.setDevicePixelRatio(ratio);
+    }
     glass_.fill(window->palette().color(window->backgroundRole()));
+    // The device pixels the panel covers only in part are made whole.
+    const QRect covered = areaInWindow.adjusted(-1, -1, 1, 1);
     ++glassBeingMade_;
     {
         QPainter painter(&glass_);
+        painter.translate(shift / ratio);
         for (QWidget* sibling : lowerSiblings()) {
-            if (!sibling->isVisible() || !sibling->geometry().intersects(areaInWindow))
+            if (!sibling->isVisible() || !sibling->geometry().intersects(covered))
                 continue;
-            const QRect part = sibling->geometry().intersected(areaInWindow);
+            const QRect part = sibling->geometry().intersected(covered);
             sibling->render(&painter, part.topLeft() - areaInWindow.topLeft(),
                             QRegion(part.translated(-sibling->pos())), QWidget::DrawChildren);
         }
@@ -108,6 +121,7 @@ void GlassPanel::makeGlass() {
     --glassBeingMade_;
     glassDepth_ = screenDepth();
     GlassRule::apply(glass_, glassColour_, translucency_, glassDepth_);
+    glassShift_ = shift;
     glassValid_ = true;
 }
 
@@ -116,13 +130,17 @@ int GlassPanel::screenDepth() const {
     return shownOn != nullptr ? shownOn->depth() : 32;
 }
 
-void GlassPanel::paintEvent(QPaintEvent* event) {
+void GlassPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // Where the panel's corner falls within a device pixel of what is painted now.
+    const QPointF origin = painter.deviceTransform().map(QPointF(0, 0));
+    const QPointF shift(origin.x() - std::floor(origin.x()), origin.y() - std::floor(origin.y()));
     // What lies beneath rarely changes while the panel is open: the glass is made once and
     // copied on every paint after.
-    if (!glassValid_ || glassDepth_ != screenDepth())
-        makeGlass();
-    const QRect area = event->rect();
-    QPainter(this).drawImage(area.topLeft(), glass_, area);
+    if (!glassValid_ || shift != glassShift_ || glassDepth_ != screenDepth())
+        makeGlass(shift);
+    // From the whole device pixel where the panel starts: a copy pixel for pixel.
+    painter.drawImage(-shift / glass_.devicePixelRatio(), glass_);
 }
 
 // The panel takes every click on it, its bare glass included: nothing beneath can be reached.

@@ -28,14 +28,16 @@ private:
     void watchLowerSiblings();
     // Drops the glass made so far; the next paint makes it again from what lies beneath.
     void invalidateGlass();
-    // Paints into glass_ what the window shows beneath the panel, then lays the glass over it.
-    void makeGlass();
+    // Paints into glass_ what the window shows beneath the panel, then lays the glass over it;
+    // shift is where the panel's corner falls within a device pixel.
+    void makeGlass(QPointF shift);
     // Bits per pixel of the screen the window is on, which decide the glass's rule.
     int screenDepth() const;
 
     QRgb glassColour_ = qRgb(0, 0, 0);
     int translucency_ = 255;
     QImage glass_;
+    QPointF glassShift_;
     bool glassValid_ = false;
     int glassDepth_ = 0; // of the screen glass_ was made for
     // While any panel makes its glass, the paints it causes beneath are its own, not changes.

@@ -24,8 +24,9 @@ entry=$copy/share/applications/vetrina.desktop
 for file in "$entry" "$copy"/share/icons/hicolor/{16x16,48x48,256x256}/apps/vetrina.png; do
   [[ -f "$file" ]] || fail "missing from the installed folder: ${file#"$copy"/}"
 done
-# Started from the menu, with no folder given: the launcher drops the field codes.
-command=$(sed -n 's/^Exec=//p' "$entry" | sed 's/ *%[fFuU]//g')
+# Started from the menu, with no folder given: the main entry's command, not one of its
+# actions', without the field codes the launcher drops.
+command=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$entry" | sed 's/ *%[fFuU]//g')
 [[ -n "$command" ]] || fail "the menu entry has no Exec line"
 
 cd / # the program must not depend on the current folder

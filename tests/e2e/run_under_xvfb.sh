@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs a command under a fresh 1280 x 1024 virtual display of its own, so that tests can run
-# side by side. The display takes local connections from any user, since some cases run the
+# Runs a command under a fresh virtual display of its own, so that tests can run side by side:
+# 1280 x 1024 unless VETRINA_XVFB_SCREEN gives another size (as 3840x2160). The display takes local connections from any user, since some cases run the
 # program as another user.
 set -euo pipefail
 
@@ -23,7 +23,7 @@ number=20
 while [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]]; do
   number=$((number + 1))
 done
-Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -ac -noreset 2>"$work/log" {lock}>&- &
+Xvfb ":$number" -screen 0 "${VETRINA_XVFB_SCREEN:-1280x1024}x24" -nolisten tcp -ac -noreset 2>"$work/log" {lock}>&- &
 server=$!
 export DISPLAY=":$number"
 unset XAUTHORITY

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/LaunchOptions.h"
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class FullScreenFrame;
+class QKeyEvent;
+class TFrmMain;
+
+// A presentation left alone in a shop window: the exit locked but for a staff key, and the
+// start screen back after some time without input, with the music on and, if asked, a
+// slideshow of the photos until somebody comes.
+class KioskMode : public QObject {
+    Q_OBJECT
+
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // Locks the frame's exit and watches every input of the application. The clock is for tests;
+    // the checks run once a second on their own.
+    KioskMode(TFrmMain& window, FullScreenFrame& frame, const LaunchOptions& options,
+              Clock clock = &std::chrono::steady_clock::now);
+
+    // Acts on the time passed since the last input: the return to the start, the next slide.
+    void check();
+
+    bool slideshowRunning() const { return slideshow_; }
+
+    // The staff's way out: Ctrl+Alt+Shift+Q.
+    static bool isStaffKey(const QKeyEvent& event);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Somebody is there: the idle time starts again, and a slideshow gives way to the start.
+    // Returns whether the input is used up by that.
+    bool inputSeen(QEvent* event);
+    // Closes every panel and message, hides the hint and switches the music back on.
+    void returnToStart();
+    void startSlideshow();
+    void nextSlide();
+    void stopSlideshow();
+
+    TFrmMain& window_;
+    FullScreenFrame& frame_;
+    const std::chrono::minutes idleReturn_;
+    const std::optional<std::chrono::seconds> slideEvery_;
+    const Clock clock_;
+    QTimer checks_;
+    std::chrono::steady_clock::time_point lastInput_;
+    std::chrono::steady_clock::time_point nextSlide_;
+    bool returned_ = false; // the start screen is back since the last input
+    bool slideshow_ = false;
+    bool endingTouch_ = false; // the input that ended the slideshow is still being delivered
+};

@@ -1,0 +1,206 @@
+#include "app/KioskMode.h"
+
+#include "app/FullScreenFrame.h"
+#include "app/panels/GlassPanel.h"
+#include "tests/app/WindowTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using sound::PlayerMode;
+using Time = std::chrono::steady_clock::time_point;
+
+// A kiosk in a frame the size of a 1920 x 1080 screen's logical pixels, on a clock of the test's.
+class KioskModeTest : public WindowTest {
+protected:
+    void SetUp() override { content.writeStartFiles(); }
+
+    void startKiosk(LaunchOptions options = {}) {
+        options.fullScreen = options.kiosk = true;
+        window = std::make_unique<TFrmMain>(content.programFolder());
+        runGuarded([&] { window->FormCreate(); });
+        frame = std::make_unique<FullScreenFrame>(*window);
+        runGuarded([&] { window->FormShow(); });
+        frame->resize(1244, 700);
+        frame->show();
+        window->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->CntAlbum != nullptr; }));
+        kiosk = std::make_unique<KioskMode>(*window, *frame, options, [this] { return now; });
+    }
+
+    void TearDown() override {
+        kiosk.reset();
+        frame.reset();
+    }
+
+    // Lets time pass with nobody there; the kiosk looks at the clock as its timer would.
+    void wait(std::chrono::seconds time) {
+        now += time;
+        kiosk->check();
+    }
+
+    // A point of the design, as the frame's window sees it.
+    QPoint designPoint(QPoint inDesign) const { return inDesign + window->pos(); }
+    void clickDesign(QPoint inDesign) {
+        QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, designPoint(inDesign));
+    }
+    void moveTo(QPoint inDesign) { QTest::mouseMove(frame->windowHandle(), designPoint(inDesign)); }
+
+    QStringList panelsShown() const {
+        QStringList shown;
+        for (const QWidget* panel : window->findChildren<GlassPanel*>()) {
+            if (panel->isVisible())
+                shown << panel->objectName();
+        }
+        return shown;
+    }
+
+    static constexpr QPoint albumButton{216 + 26, 496 + 26};
+    static constexpr QPoint exitButton{328 + 26, 496 + 26};
+    static constexpr QPoint audioOffButton{924 + 26, 496 + 26};
+
+    Time now{};
+    std::unique_ptr<FullScreenFrame> frame;
+    std::unique_ptr<KioskMode> kiosk;
+};
+
+TEST_F(KioskModeTest, TheExitButtonAndTheWindowsCloseDoNothingButTheStaffKeyEnds) {
+    startKiosk();
+    clickDesign(exitButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    // Letters that are not the staff's combination leave it running too.
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(frame->isVisible());
+
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Q,
+                    Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(frame->isVisible());
+}
+
+struct IdleCase {
+    std::chrono::minutes option;
+};
+
+class KioskIdleTest : public KioskModeTest, public testing::WithParamInterface<IdleCase> {};
+
+TEST_P(KioskIdleTest, ReturnsToTheStartWithTheMusicOnOnceNobodyIsThereThatLong) {
+    LaunchOptions options;
+    options.idleReturn = GetParam().option;
+    startKiosk(options);
+    clickDesign(audioOffButton);
+    ASSERT_EQ(window->MplBackground.Mode(), PlayerMode::Paused);
+    clickDesign(albumButton);
+    ASSERT_EQ(panelsShown(), QStringList{"CntAlbum"});
+
+    wait(GetParam().option - 1s);
+    EXPECT_EQ(panelsShown(), QStringList{"CntAlbum"});
+    EXPECT_EQ(window->MplBackground.Mode(), PlayerMode::Paused);
+    wait(1s);
+    EXPECT_TRUE(panelsShown().isEmpty());
+    EXPECT_EQ(window->MplBackground.Mode(), PlayerMode::Playing);
+    EXPECT_TRUE(display.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, KioskIdleTest,
+                         testing::Values(IdleCase{3min}, IdleCase{1min}, IdleCase{10min}));
+
+TEST_F(KioskModeTest, AnyInputStartsTheIdleTimeAgain) {
+    startKiosk();
+    clickDesign(albumButton);
+    wait(2min);
+    moveTo({500, 300});
+    wait(2min);
+    EXPECT_EQ(panelsShown(), QStringList{"CntAlbum"});
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(window->album().CurrentPage, 2);
+    wait(2min + 59s);
+    EXPECT_EQ(panelsShown(), QStringList{"CntAlbum"});
+    wait(1s);
+    EXPECT_TRUE(panelsShown().isEmpty());
+}
+
+TEST_F(KioskModeTest, WithoutASlideshowNobodyThereMeansTheStartScreenAlone) {
+    startKiosk();
+    wait(3min);
+    wait(10min);
+    EXPECT_TRUE(panelsShown().isEmpty());
+    EXPECT_FALSE(kiosk->slideshowRunning());
+}
+
+TEST_F(KioskModeTest, TheSlideshowStepsThroughEveryPhotoSilentlyAndStartsOverAfterTheLast) {
+    LaunchOptions options;
+    options.slideshow = 8s;
+    startKiosk(options);
+    play(400ms);
+    wait(3min);
+    ASSERT_TRUE(kiosk->slideshowRunning());
+    EXPECT_EQ(panelsShown(), QStringList{"CntZoom"});
+    EXPECT_EQ(window->album().CurrentPhoto, 185);
+    EXPECT_EQ(window->MplClick.Mode(), PlayerMode::Stopped);
+    wait(7s);
+    EXPECT_EQ(window->album().CurrentPhoto, 185);
+    wait(1s);
+    EXPECT_EQ(window->album().CurrentPhoto, 186);
+    for (int step = 0; step < 48; ++step)
+        wait(8s);
+    EXPECT_EQ(window->album().CurrentPhoto, 234);
+    wait(8s);
+    EXPECT_EQ(window->album().CurrentPhoto, 185);
+    EXPECT_EQ(panelsShown(), QStringList{"CntZoom"});
+    EXPECT_EQ(window->MplClick.Mode(), PlayerMode::Stopped);
+    EXPECT_TRUE(display.boxes.empty());
+}
+
+TEST_F(KioskModeTest, AMovementEndsTheSlideshowOnTheStartScreenWithTheCuesBack) {
+    LaunchOptions options;
+    options.slideshow = 5s;
+    startKiosk(options);
+    wait(3min);
+    ASSERT_TRUE(kiosk->slideshowRunning());
+    moveTo({20, 20});
+    EXPECT_FALSE(kiosk->slideshowRunning());
+    EXPECT_TRUE(panelsShown().isEmpty());
+    wait(5s);
+    EXPECT_TRUE(panelsShown().isEmpty());
+    play(400ms);
+    clickDesign(albumButton);
+    EXPECT_EQ(panelsShown(), QStringList{"CntAlbum"});
+    EXPECT_EQ(window->MplClick.Mode(), PlayerMode::Playing);
+}
+
+// The touch brings the start screen and nothing else, whatever lay under it once the zoom is gone:
+// with the pointer already there, or a movement made up for a touch somewhere else.
+class KioskTouchTest : public KioskModeTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(KioskTouchTest, AClickDuringTheSlideshowOnlyBringsTheStartScreen) {
+    const bool pointerThere = GetParam();
+    LaunchOptions options;
+    options.slideshow = 5s;
+    startKiosk(options);
+    moveTo(pointerThere ? albumButton : QPoint(900, 100));
+    wait(3min);
+    ASSERT_TRUE(kiosk->slideshowRunning());
+    clickDesign(albumButton);
+    EXPECT_FALSE(kiosk->slideshowRunning());
+    EXPECT_TRUE(panelsShown().isEmpty());
+    // The idle time runs from that touch, and then the slideshow comes again.
+    wait(2min + 59s);
+    EXPECT_FALSE(kiosk->slideshowRunning());
+    wait(1s);
+    EXPECT_TRUE(kiosk->slideshowRunning());
+    // Once the start screen is back, the next click is the visitor's own.
+    clickDesign(albumButton);
+    QCoreApplication::processEvents();
+    clickDesign(albumButton);
+    EXPECT_EQ(panelsShown(), QStringList{"CntAlbum"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointer, KioskTouchTest, testing::Bool());
+
+} // namespace
