@@ -26,6 +26,6 @@ grep -qx 'MimeType=inode/directory;' "$work/usr/share/applications/vetrina.deskt
   fail "the menu entry is not offered for folders"
 "$work/usr/bin/vetrina-make" --help | grep -q "Usage: vetrina-make SOURCE OUTPUT" ||
   fail "vetrina-make does not run from its link"
-"$work/usr/bin/vetrina" --help | grep -q "Usage: vetrina \[FOLDER\]" ||
+"$work/usr/bin/vetrina" --help | grep -q "Usage: vetrina \[options\] \[folder\]" ||
   fail "vetrina does not tell its usage"
 echo "installed tree in order"
