@@ -102,7 +102,7 @@ QImage decodeBitmapBytes(QByteArray bytes) {
 }
 
 QImage loadBitmapFile(const std::string& path) {
-    content::RegularFile file(path);
+    content::RegularFile file(path, content::readCeiling::kPicture);
     QFile device;
     if (!file.isOpen() ||
         !device.open(file.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))

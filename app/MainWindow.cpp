@@ -116,7 +116,9 @@ void TFrmMain::FormCreate() {
     runGuarded([this] { openPlayer(MplMouse, content::kHoverSound); });
     runGuarded([this] { openPlayer(MplClick, content::kClickSound); });
     Album.SetDefaults();
-    content::readDescriptions(contentFile(content::kDescriptionsFile), Album.Descriptions);
+    // Lines past the last page can never show: they are counted, not kept.
+    content::readDescriptions(contentFile(content::kDescriptionsFile), Album.Descriptions,
+                              Album.DescriptionLinesAsked());
 }
 
 void TFrmMain::FormShow() {

@@ -1,5 +1,7 @@
 #include "content/AlbumModel.h"
 
+#include <algorithm>
+
 namespace content {
 
 void AlbumModel::SetDefaults() {
@@ -21,6 +23,11 @@ std::int32_t AlbumModel::SlotDescriptionIndex(std::int32_t slot) const {
 
 std::int32_t AlbumModel::ZoomDescriptionIndex() const {
     return CurrentPhoto - FirstPhoto;
+}
+
+std::size_t AlbumModel::DescriptionLinesAsked() const {
+    // The zoom view's photos all lie on some page.
+    return static_cast<std::size_t>(std::max(PageCount * PhotosPerPage, PhotoCount));
 }
 
 std::optional<std::string> AlbumModel::DescriptionLine(std::int32_t index) const {

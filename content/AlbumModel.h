@@ -38,6 +38,8 @@ public:
     std::int32_t SlotDescriptionIndex(std::int32_t slot) const;
     // Description index of the current photo.
     std::int32_t ZoomDescriptionIndex() const;
+    // How many description lines the album can ask for: one for each slot of every page.
+    std::size_t DescriptionLinesAsked() const;
     // The description line at index, or nothing when the list has no such line.
     std::optional<std::string> DescriptionLine(std::int32_t index) const;
     // Album arrows offered on a page.

@@ -38,6 +38,7 @@ const char* reasonFor(content::RegularFile::Refusal refusal) {
     case content::RegularFile::Refusal::NotRegular:
         return kNotOrdinaryFile;
     case content::RegularFile::Refusal::None:
+    case content::RegularFile::Refusal::TooLarge:
     case content::RegularFile::Refusal::Unreadable:
         break;
     }
@@ -93,7 +94,7 @@ SoundFile SoundFile::decode(const std::string& path) {
 SoundFile SoundFile::open(const std::string& path) {
     // The kind and size of the file are told first: the decoder's own texts for these cases
     // mislead (an unrecognised MP3 is reported as a missing file).
-    content::RegularFile file(path);
+    content::RegularFile file(path, content::readCeiling::kSound);
     if (!file.isOpen()) {
         fail(path, reasonFor(file.refusal()));
     }

@@ -7,6 +7,7 @@
 #include "content/ContentFolder.h"
 #include "content/Descriptions.h"
 #include "content/Errors.h"
+#include "content/RegularFile.h"
 #include "tools/vetrina-check/CheckSteps.h"
 
 #include <algorithm>
@@ -306,10 +307,9 @@ void checkLengths(const content::DescriptionList& lines, const content::AlbumMod
     }
 }
 
-// The whole file as bytes; empty when it cannot be read.
+// The whole file as bytes, as far as the program would read it; empty when it cannot be read.
 std::string readBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return content::RegularFile(path, content::readCeiling::kDescriptions).readAll().value_or("");
 }
 
 } // namespace
