@@ -155,10 +155,17 @@ const BrokenCase kBrokenCases[] = {
     // The sounds.
     {"MusicMissing",
      [](const CheckFolder& f) { f.remove("Suoni/Sfondo.wav"); },
-     {{Severity::Error, "Suoni/Sfondo.wav", "plays no music, and none of its buttons work"}}},
+     {{Severity::Error, "Suoni/Sfondo.wav",
+       "plays no music; every button works, and the exit button ends the program"}}},
     {"ClickNotASound",
      [](const CheckFolder& f) { f.write("Suoni/Click.mp3", "not a sound at all"); },
-     {{Severity::Error, "Suoni/Click.mp3", "Cannot be played (the file is not a sound file)"}}},
+     {{Severity::Error, "Suoni/Click.mp3",
+       "Cannot be played (the file is not a sound file): the program shows an error when it "
+       "starts, and the buttons click silently; every button works"}}},
+    {"HoverSoundMissing",
+     [](const CheckFolder& f) { f.remove("Suoni/Mouse.wav"); },
+     {{Severity::Error, "Suoni/Mouse.wav",
+       "the pointer entering a thumbnail makes no sound; everything else works"}}},
     {"HoverSoundLong",
      [](const CheckFolder& f) {
          f.writeTone("Suoni/Mouse.wav", Tone{kWav16, 8000, 1, std::chrono::milliseconds(3000)});
