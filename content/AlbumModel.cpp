@@ -30,7 +30,7 @@ std::size_t AlbumModel::DescriptionLinesAsked() const {
     return static_cast<std::size_t>(std::max(PageCount * PhotosPerPage, PhotoCount));
 }
 
-std::optional<std::string> AlbumModel::DescriptionLine(std::int32_t index) const {
+std::optional<std::string_view> AlbumModel::DescriptionLine(std::int32_t index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= Descriptions.size()) {
         return std::nullopt;
     }
