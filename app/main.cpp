@@ -8,6 +8,11 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -21,6 +26,25 @@ void preferXWayland() {
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+// The executable's path as text, read by the program itself: the toolkit's own reading gives
+// nothing for a path that is not UTF-8 or longer than 4096 bytes. The name it was started by
+// serves when the system cannot tell the path.
+QString programPathText(int argc, char* argv[]) {
+    try {
+        return fileNameText(content::executablePath());
+    } catch (const std::system_error&) {
+        return argc > 0 && argv[0] != nullptr ? fileNameText(argv[0]) : QString();
+    }
+}
+
+// Ends the process with code once time has passed, unless it has ended by itself before.
+void endWithin(std::chrono::milliseconds time, int code) {
+    std::thread([time, code] {
+        std::this_thread::sleep_for(time);
+        std::_Exit(code);
+    }).detach();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -31,17 +55,29 @@ int main(int argc, char* argv[]) {
     // Finding the sound output takes a while and would hold up the first frame: the players
     // opened at creation reach it once the window has painted.
     sound::AudioDevice::OpeningHold soundOpening;
-    const QString title = applicationTitle(QCoreApplication::applicationFilePath());
+    const QString title = applicationTitle(programPathText(argc, argv));
     QGuiApplication::setApplicationDisplayName(title);
     QApplication::setStyle(new HintStyle);
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(MainWindowDesign::programIcon)));
 
-    TFrmMain FrmMain(content::programFolder());
+    // Without its own folder the program has no content to show: it says why and ends.
+    std::string programFolder;
+    bool folderFound = false;
+    runGuarded([&] {
+        programFolder = content::programFolder();
+        folderFound = true;
+    });
+    if (!folderFound)
+        return 1;
+    TFrmMain FrmMain(programFolder);
     QObject::connect(&FrmMain, &TFrmMain::firstFramePainted,
                      [&soundOpening] { soundOpening.release(); });
     runGuarded([&] { FrmMain.FormCreate(); });
     FrmMain.showAtStart();
     application.exec();
+    // The window is gone, and the process follows within a second whatever closing the
+    // players waits for: a sound server that does not answer, a sound still loading.
+    endWithin(std::chrono::milliseconds(900), 0);
     // The players close with the window and wait for their sounds, which wait for the output.
     soundOpening.release();
     return 0;
