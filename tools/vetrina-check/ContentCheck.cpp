@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace check {
 
@@ -208,8 +210,13 @@ void checkSounds(const std::string& folder, std::vector<Finding>& findings) {
         if (!group.presence(file, shownName(role.relative), consequence))
             continue;
         try {
-            const sound::SoundFile sound = sound::SoundFile::decode(file.path);
-            const double seconds = double(sound.frames()) / sound.sampleRate();
+            // Decoded as the program plays it, a few buffers at a time, only to count its length.
+            sound::SoundFile sound = sound::SoundFile::open(file.path);
+            std::vector<std::int16_t> buffer(std::size_t(65536) * std::size_t(sound.channels()));
+            std::int64_t frames = 0;
+            for (std::int64_t got; (got = sound.read(buffer.data(), 65536)) > 0;)
+                frames += got;
+            const double seconds = double(frames) / sound.sampleRate();
             const std::string plays = lengthText(seconds) + ", " +
                                       std::to_string(sound.sampleRate()) + " Hz, " +
                                       (sound.channels() == 1 ? "mono" : "stereo");
