@@ -116,9 +116,9 @@ void TFrmMain::FormCreate() {
     runGuarded([this] { openPlayer(MplMouse, content::kHoverSound); });
     runGuarded([this] { openPlayer(MplClick, content::kClickSound); });
     Album.SetDefaults();
-    // Lines past the last page can never show: they are counted, not kept.
+    // Lines past the last page and the ends of very long lines can never show: not kept.
     content::readDescriptions(contentFile(content::kDescriptionsFile), Album.Descriptions,
-                              Album.DescriptionLinesAsked());
+                              Album.DescriptionLinesAsked(), Album.kDescriptionBytesShown);
 }
 
 void TFrmMain::FormShow() {

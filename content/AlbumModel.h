@@ -41,6 +41,8 @@ public:
     std::int32_t ZoomDescriptionIndex() const;
     // How many description lines the album can ask for: one for each slot of every page.
     std::size_t DescriptionLinesAsked() const;
+    // How much of a description line can ever show: far more than its box holds.
+    static constexpr std::size_t kDescriptionBytesShown = 65536;
     // The description line at index, or nothing when the list has no such line; valid until
     // the list changes.
     std::optional<std::string_view> DescriptionLine(std::int32_t index) const;

@@ -28,8 +28,8 @@ void DescriptionSplitter::feed(std::string_view bytes) {
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != '\0')
             ++end;
         const std::string_view text = bytes.substr(i, end - i);
-        if (count_ <= keep_)
-            lines_.back() += text;
+        if (count_ <= keep_ && lines_.back().size() < lineBytes_)
+            lines_.back() += text.substr(0, lineBytes_ - lines_.back().size());
         if (end == bytes.size())
             return;
         i = end + 1;
@@ -58,11 +58,12 @@ DescriptionList splitDescriptionLines(std::string_view bytes) {
     return std::move(splitter.lines());
 }
 
-std::size_t readDescriptions(const std::string& path, DescriptionList& list, std::size_t keep) {
+std::size_t readDescriptions(const std::string& path, DescriptionList& list, std::size_t keep,
+                             std::size_t lineBytes) {
     RegularFile file(path, readCeiling::kDescriptions);
     if (!file.isOpen())
         throw FileOpenError(path);
-    DescriptionSplitter splitter(keep);
+    DescriptionSplitter splitter(keep, lineBytes);
     std::vector<char> buffer(65536);
     for (;;) {
         const long long got = file.read(buffer.data(), buffer.size());

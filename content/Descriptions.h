@@ -11,12 +11,15 @@ namespace content {
 // Description lines in file order; line k describes the k-th photo of the catalogue.
 using DescriptionList = std::vector<std::string>;
 
+inline constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+
 // Splits 8-bit text into lines at CR, LF or CR LF, fed in pieces of any size; a NUL byte ends
-// the text. Only the first lines are kept, so its memory follows what is kept, not the text.
+// the text. Only the first keep lines are kept, each up to its first lineBytes bytes, so its
+// memory follows what is kept, not the text.
 class DescriptionSplitter {
 public:
-    explicit DescriptionSplitter(std::size_t keep = std::numeric_limits<std::size_t>::max())
-        : keep_(keep) {}
+    explicit DescriptionSplitter(std::size_t keep = kAll, std::size_t lineBytes = kAll)
+        : keep_(keep), lineBytes_(lineBytes) {}
 
     // Takes the next piece of the text.
     void feed(std::string_view bytes);
@@ -29,6 +32,7 @@ public:
 
 private:
     std::size_t keep_;
+    std::size_t lineBytes_;
     DescriptionList lines_;
     std::size_t count_ = 0;
     bool inLine_ = false;  // a line has begun and not yet ended
@@ -39,10 +43,10 @@ private:
 // Splits 8-bit text into lines at CR, LF or CR LF; a NUL byte ends the text.
 DescriptionList splitDescriptionLines(std::string_view bytes);
 
-// Replaces list with the first keep lines of the file at path and returns how many lines the
-// file has; throws FileOpenError and leaves list as it was when the file cannot be opened or
-// read, or is larger than a descriptions file may be.
+// Replaces list with the first keep lines of the file at path, each cut to lineBytes, and
+// returns how many lines the file has; throws FileOpenError and leaves list as it was when the
+// file cannot be opened or read, or is larger than a descriptions file may be.
 std::size_t readDescriptions(const std::string& path, DescriptionList& list,
-                             std::size_t keep = std::numeric_limits<std::size_t>::max());
+                             std::size_t keep = kAll, std::size_t lineBytes = kAll);
 
 } // namespace content

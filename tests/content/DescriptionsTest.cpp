@@ -103,6 +103,18 @@ const KeepCase kKeepCases[] = {
     {"NothingKept", "A\nB", 0, {}, 2},
 };
 
+// Lines cut to their first bytes, fed in one piece and byte by byte.
+TEST(DescriptionSplitterLineBytesTest, CutsEachKeptLine) {
+    const std::string text = "Uno\r\nDuecento\nTre\rQuattrocento";
+    for (const std::size_t piece : {text.size(), std::size_t(1)}) {
+        content::DescriptionSplitter splitter(3, 4);
+        for (std::size_t i = 0; i < text.size(); i += piece)
+            splitter.feed(std::string_view(text).substr(i, piece));
+        EXPECT_EQ(splitter.lines(), (content::DescriptionList{"Uno", "Duec", "Tre"}));
+        EXPECT_EQ(splitter.count(), 4u);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, DescriptionSplitterKeepTest, testing::ValuesIn(kKeepCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -146,12 +158,16 @@ TEST_F(ReadDescriptionsTest, AFileOfLineFeedsCostsWhatIsKept) {
     EXPECT_EQ(list, content::DescriptionList(60));
 }
 
-TEST_F(ReadDescriptionsTest, KeepsOneLongLineWhole) {
-    const std::string line(3 << 20, 'x');
-    const std::string path = temp_.makeFile("Descrizioni.dat", "A\r\n" + line + "\r\nC");
+TEST_F(ReadDescriptionsTest, KeepsTheStartOfAVeryLongLine) {
+    if (!PeakMemory::available())
+        GTEST_SKIP() << "the peak memory of the process cannot be set back here";
+    const std::string line(std::size_t(64) << 20, 'x');
+    const std::string path = temp_.makeFile("Descrizioni.dat", "A\r\n" + line + "\r\nCD\r\nE");
     content::DescriptionList list;
-    EXPECT_EQ(content::readDescriptions(path, list, 2), 3u);
-    EXPECT_EQ(list, (content::DescriptionList{"A", line}));
+    const PeakMemory memory;
+    EXPECT_EQ(content::readDescriptions(path, list, 3, 1000), 4u);
+    EXPECT_LT(memory.risenMegabytes(), 8);
+    EXPECT_EQ(list, (content::DescriptionList{"A", line.substr(0, 1000), "CD"}));
 }
 
 struct ReadFailureCase {
