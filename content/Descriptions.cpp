@@ -28,6 +28,8 @@ void DescriptionSplitter::feed(std::string_view bytes) {
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != '\0')
             ++end;
         const std::string_view text = bytes.substr(i, end - i);
+        if (!text.empty())
+            filled_ = count_;
         if (count_ <= keep_ && lines_.back().size() < lineBytes_)
             lines_.back() += text.substr(0, lineBytes_ - lines_.back().size());
         if (end == bytes.size())

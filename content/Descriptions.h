@@ -30,11 +30,15 @@ public:
     // How many lines the text has, kept or not.
     std::size_t count() const { return count_; }
 
+    // How many lines the text has up to its last line that is not empty.
+    std::size_t filledCount() const { return filled_; }
+
 private:
     std::size_t keep_;
     std::size_t lineBytes_;
     DescriptionList lines_;
     std::size_t count_ = 0;
+    std::size_t filled_ = 0;
     bool inLine_ = false;  // a line has begun and not yet ended
     bool afterCr_ = false; // the last byte ended a line with CR: an LF now belongs to it
     bool ended_ = false;   // a NUL was met

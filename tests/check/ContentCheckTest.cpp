@@ -183,6 +183,14 @@ const BrokenCase kBrokenCases[] = {
          f.write("Descrizioni.dat", descriptionLines(50) + "Extra\r\nExtra\r\nExtra\r\n");
      },
      {{Severity::Warning, "Descrizioni.dat", "Lines 51 to 53 belong to no photo"}}},
+    // Counted, not kept: the check costs what the album's lines cost.
+    {"DescriptionsEndInAMillionBreaks",
+     [](const CheckFolder& f) {
+         f.write("Descrizioni.dat", descriptionLines(50) + std::string(1000000, '\n'));
+     },
+     {{Severity::Warning, "Descrizioni.dat",
+       "Lines 61 to 1000050 are never shown. They are empty: perhaps the file ends with extra "
+       "line breaks."}}},
     {"DescriptionsWithByteOrderMark",
      [](const CheckFolder& f) {
          f.write("Descrizioni.dat", "\xEF\xBB\xBF" + descriptionLines(50));
