@@ -6,7 +6,6 @@
 
 #include <AL/al.h>
 #include <algorithm>
-#include <climits>
 #include <optional>
 
 namespace sound {
@@ -371,11 +370,6 @@ void MediaPlayer::close() {
     decodedAll_ = false;
     length_ = 0;
     device_.reset();
-}
-
-bool MediaPlayer::isOpen() const {
-    const std::lock_guard lock(mutex_);
-    return open_;
 }
 
 } // namespace sound

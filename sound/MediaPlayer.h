@@ -66,7 +66,6 @@ public:
 
 private:
     void close();
-    bool isOpen() const;
     // The loading thread's work: reaches the output and queues the start of the sound.
     void load(SoundFile& sound, const std::string& path);
     // Takes the shared device and the buffers and source on it; the reason when it cannot.
