@@ -1,5 +1,8 @@
 #include "app/ApplicationTitle.h"
 
+#include "app/Windows1252.h"
+
+#include <QStringDecoder>
 #include <algorithm>
 
 QString applicationTitle(const QString& executablePath) {
@@ -16,4 +19,13 @@ QString applicationTitle(const QString& executablePath) {
     if (name.isEmpty())
         return name;
     return name.left(1) + name.mid(1).toLower();
+}
+
+QString fileNameText(std::string_view bytes) {
+    // Stateless: a sequence cut short at the end is an error, not left for more bytes.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (!utf8.hasError())
+        return text;
+    return fromWindows1252(bytes);
 }

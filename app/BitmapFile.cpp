@@ -25,7 +25,7 @@ QImage decodeBitmap(content::ByteSource& source, std::int64_t pixelLimit,
 }
 
 QImage loadBitmap(const std::string& path, content::BitmapNotes* notes) {
-    content::RegularFile file(path);
+    content::RegularFile file(path, content::readCeiling::kBitmap);
     if (!file.isOpen())
         throw content::FileOpenError(path);
     content::FileBytes bytes(file);

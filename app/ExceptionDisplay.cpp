@@ -1,5 +1,7 @@
 #include "app/ExceptionDisplay.h"
 
+#include "app/ApplicationTitle.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
@@ -35,7 +37,8 @@ QString ExceptionDisplay::boxText(const QString& message) {
 
 void ExceptionDisplay::show(const std::exception& error) {
     const QString caption = QGuiApplication::applicationDisplayName();
-    const QString text = boxText(QString::fromUtf8(error.what()));
+    // A message naming a path carries the path's bytes, UTF-8 or not.
+    const QString text = boxText(fileNameText(error.what()));
     if (onShowHook())
         onShowHook()();
     if (customPresenter())

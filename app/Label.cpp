@@ -41,7 +41,6 @@ void Label::setText(const QString& text) {
     if (text == text_)
         return;
     text_ = text;
-    shown_ = parseMnemonics(text);
     relayOut();
     fitToText();
     update();
@@ -102,9 +101,10 @@ void Label::layOut(QTextLayout& layout) const {
 }
 
 QSize Label::textExtent() const {
-    if (shown_.plain.isEmpty())
+    const QString plain = parseMnemonics(text_).plain;
+    if (plain.isEmpty())
         return {0, 0};
-    QTextLayout layout(shown_.plain, font_);
+    QTextLayout layout(plain, font_);
     layOut(layout);
     qreal widest = 0;
     for (int i = 0; i < layout.lineCount(); ++i)
@@ -112,11 +112,22 @@ QSize Label::textExtent() const {
     return {int(std::ceil(widest)), layout.lineCount() * lineMetrics(font_).height};
 }
 
+qsizetype Label::shownLimit() const {
+    // An auto-size label grows with its text, but never shows more than its parent's width.
+    const qsizetype pixels = autoSize_ && parentWidget() != nullptr ? parentWidget()->width()
+                             : autoSize_                            ? 4096
+                                                                    : width();
+    const qsizetype lines = wordWrap_ ? height() / std::max(1, lineMetrics(font_).height) + 2 : 1;
+    return lines * (pixels + 1) * 2;
+}
+
 void Label::paintEvent(QPaintEvent*) {
-    if (shown_.plain.isEmpty())
+    if (text_.isEmpty())
         return;
     // Laying out text costs more than drawing it: it is done again only after a change.
-    if (!layout_ || layoutWidth_ != width()) {
+    const qsizetype limit = shownLimit();
+    if (!layout_ || layoutWidth_ != width() || layoutLimit_ != limit) {
+        shown_ = parseMnemonics(text_.left(limit));
         QList<QTextLayout::FormatRange> formats;
         for (int position : shown_.underlined) {
             QTextCharFormat underline;
@@ -129,6 +140,7 @@ void Label::paintEvent(QPaintEvent*) {
         layout_->setFormats(formats);
         layOut(*layout_);
         layoutWidth_ = width();
+        layoutLimit_ = limit;
     }
     QPainter painter(this);
     painter.setClipRect(rect());

@@ -42,6 +42,11 @@ public:
     // The room the text takes: as wide as its longest line, as high as its lines.
     QSize textExtent() const;
 
+    // The most characters of a caption the label can show: no character is narrower than half
+    // a pixel, and only the lines within its height show (one more, cut, at the bottom). What
+    // lies beyond is never laid out, so a caption of any length costs what a full box costs.
+    qsizetype shownLimit() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -53,7 +58,7 @@ private:
     void relayOut();
 
     QString text_;
-    MnemonicText shown_;
+    MnemonicText shown_; // what is drawn: the caption up to shownLimit(), markers taken out
     QFont font_;
     QColor colour_ = Qt::black;
     bool autoSize_ = false;
@@ -62,4 +67,5 @@ private:
     // The text laid out for painting, kept until the text, font, wrapping or width change.
     std::unique_ptr<QTextLayout> layout_;
     int layoutWidth_ = -1;
+    qsizetype layoutLimit_ = -1;
 };

@@ -121,7 +121,9 @@ void TFrmMain::FormCreate() {
     runGuarded([this] { openPlayer(MplMouse, content::kHoverSound); });
     runGuarded([this] { openPlayer(MplClick, content::kClickSound); });
     Album.SetDefaults();
-    content::readDescriptions(contentFile(content::kDescriptionsFile), Album.Descriptions);
+    // Lines past the last page and the ends of very long lines can never show: not kept.
+    content::readDescriptions(contentFile(content::kDescriptionsFile), Album.Descriptions,
+                              Album.DescriptionLinesAsked(), Album.kDescriptionBytesShown);
 }
 
 void TFrmMain::FormShow() {

@@ -11,8 +11,13 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -24,6 +29,25 @@ void preferXWayland() {
                          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+// The executable's path as text, read by the program itself: the toolkit's own reading gives
+// nothing for a path that is not UTF-8 or longer than 4096 bytes. The name it was started by
+// serves when the system cannot tell the path.
+QString programPathText(int argc, char* argv[]) {
+    try {
+        return fileNameText(content::executablePath());
+    } catch (const std::system_error&) {
+        return argc > 0 && argv[0] != nullptr ? fileNameText(argv[0]) : QString();
+    }
+}
+
+// Ends the process with code once time has passed, unless it has ended by itself before.
+void endWithin(std::chrono::milliseconds time, int code) {
+    std::thread([time, code] {
+        std::this_thread::sleep_for(time);
+        std::_Exit(code);
+    }).detach();
 }
 
 } // namespace
@@ -42,12 +66,22 @@ int main(int argc, char* argv[]) {
         FullScreenFrame::scaleToScreen(toolkitArgc, argv, MainWindowDesign::clientSize);
     QApplication application(toolkitArgc, argv);
     StartupSoundHold soundHold;
-    const QString title = applicationTitle(QCoreApplication::applicationFilePath());
+    const QString title = applicationTitle(programPathText(argc, argv));
     QGuiApplication::setApplicationDisplayName(title);
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(MainWindowDesign::programIcon)));
 
-    TFrmMain FrmMain(options.contentFolder.empty() ? content::programFolder()
-                                                   : options.contentFolder);
+    // Without its own folder the program has no content to show: it says why and ends.
+    std::string contentFolder = options.contentFolder;
+    if (contentFolder.empty()) {
+        bool folderFound = false;
+        runGuarded([&] {
+            contentFolder = content::programFolder();
+            folderFound = true;
+        });
+        if (!folderFound)
+            return 1;
+    }
+    TFrmMain FrmMain(contentFolder);
     soundHold.releaseAfterFirstFrame(FrmMain);
     runGuarded([&] { FrmMain.FormCreate(); });
     std::unique_ptr<FullScreenFrame> frame;
@@ -66,6 +100,9 @@ int main(int argc, char* argv[]) {
             title, QStringLiteral("A presentation is on show"));
     }
     application.exec();
+    // The window is gone, and the process follows within a second whatever closing the
+    // players waits for: a sound server that does not answer, a sound still loading.
+    endWithin(std::chrono::milliseconds(900), 0);
     screenSaverHold.reset();
     kiosk.reset();
     frame.reset();

@@ -1,5 +1,7 @@
 #include "content/AlbumModel.h"
 
+#include <algorithm>
+
 namespace content {
 
 void AlbumModel::SetDefaults() {
@@ -23,7 +25,12 @@ std::int32_t AlbumModel::ZoomDescriptionIndex() const {
     return CurrentPhoto - FirstPhoto;
 }
 
-std::optional<std::string> AlbumModel::DescriptionLine(std::int32_t index) const {
+std::size_t AlbumModel::DescriptionLinesAsked() const {
+    // The zoom view's photos all lie on some page.
+    return static_cast<std::size_t>(std::max(PageCount * PhotosPerPage, PhotoCount));
+}
+
+std::optional<std::string_view> AlbumModel::DescriptionLine(std::int32_t index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= Descriptions.size()) {
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace content {
 
@@ -38,8 +39,13 @@ public:
     std::int32_t SlotDescriptionIndex(std::int32_t slot) const;
     // Description index of the current photo.
     std::int32_t ZoomDescriptionIndex() const;
-    // The description line at index, or nothing when the list has no such line.
-    std::optional<std::string> DescriptionLine(std::int32_t index) const;
+    // How many description lines the album can ask for: one for each slot of every page.
+    std::size_t DescriptionLinesAsked() const;
+    // How much of a description line can ever show: far more than its box holds.
+    static constexpr std::size_t kDescriptionBytesShown = 65536;
+    // The description line at index, or nothing when the list has no such line; valid until
+    // the list changes.
+    std::optional<std::string_view> DescriptionLine(std::int32_t index) const;
     // Album arrows offered on a page.
     ArrowVisibility AlbumArrows(std::int32_t page) const;
     // Zoom arrows offered for the current photo.

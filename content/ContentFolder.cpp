@@ -1,5 +1,6 @@
 #include "content/ContentFolder.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -7,6 +8,8 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace content {
@@ -86,7 +89,7 @@ std::string folderOf(std::string_view executablePath, std::string_view separator
     return std::string(executablePath.substr(0, executablePath.find_last_of(separators) + 1));
 }
 
-std::string programFolder() {
+std::string executablePath() {
 #ifdef _WIN32
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -94,19 +97,36 @@ std::string programFolder() {
             GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) {
             throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                                    "GetModuleFileNameW");
+                                    "Cannot read the program's own path");
         }
         // A full buffer means the path may have been cut short.
         if (length < path.size()) {
             path.resize(length);
-            break;
+            return toUtf8(path);
         }
         path.resize(path.size() * 2);
     }
-    return folderOf(toUtf8(path));
 #else
-    return folderOf(fs::read_symlink("/proc/self/exe").string());
+    // The library's own reading of a link gives up at 4096 bytes; this one grows until the
+    // whole path fits.
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0) {
+            throw std::system_error(errno, std::generic_category(),
+                                    "Cannot read the program's own path");
+        }
+        if (static_cast<std::size_t>(length) < path.size()) {
+            path.resize(static_cast<std::size_t>(length));
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
 #endif
+}
+
+std::string programFolder() {
+    return folderOf(executablePath());
 }
 
 // The relative path is written as on the program's home platform: backslash separators and names

@@ -28,7 +28,12 @@ inline constexpr std::string_view kFolderSeparators = "/";
 std::string folderOf(std::string_view executablePath,
                      std::string_view separators = kFolderSeparators);
 
+// Full path of the running executable, of any length: its bytes as the system gives them on
+// POSIX, UTF-8 on Windows. Throws std::system_error when the system cannot tell it.
+std::string executablePath();
+
 // Folder of the running executable, ending in its separator; never the current directory.
+// Throws like executablePath().
 std::string programFolder();
 
 // folder followed by relative, its backslashes and names mapped to the local file system.

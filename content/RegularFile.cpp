@@ -1,5 +1,6 @@
 #include "content/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <utility>
@@ -140,7 +141,7 @@ void closeDescriptor(int descriptor) {
 
 } // namespace
 
-RegularFile::RegularFile(const std::string& path) {
+RegularFile::RegularFile(const std::string& path, std::int64_t ceiling) {
     const int descriptor = openForReading(path);
     Status status{};
     if (descriptor < 0) {
@@ -166,6 +167,8 @@ RegularFile::RegularFile(const std::string& path) {
         refusal_ = Refusal::Folder;
     } else if (!isRegular(status)) {
         refusal_ = Refusal::NotRegular;
+    } else if (static_cast<std::int64_t>(status.st_size) > ceiling) {
+        refusal_ = Refusal::TooLarge;
     } else {
         // O_NONBLOCK stays until a read would not wait or the descriptor is handed out: an
         // ordinary file's reads wait for their data whatever the flag says, and clearing it
@@ -173,6 +176,7 @@ RegularFile::RegularFile(const std::string& path) {
         descriptor_ = descriptor;
         refusal_ = Refusal::None;
         size_ = static_cast<std::int64_t>(status.st_size);
+        bound_ = std::min(size_ + kReadMargin, ceiling);
         return;
     }
     closeDescriptor(descriptor);
@@ -185,7 +189,9 @@ RegularFile::~RegularFile() {
 RegularFile::RegularFile(RegularFile&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)),
       refusal_(std::exchange(other.refusal_, Refusal::Unreadable)),
-      size_(std::exchange(other.size_, 0)), blocking_(std::exchange(other.blocking_, false)) {}
+      size_(std::exchange(other.size_, 0)), bound_(std::exchange(other.bound_, 0)),
+      position_(std::exchange(other.position_, 0)),
+      blocking_(std::exchange(other.blocking_, false)) {}
 
 RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
     if (this != &other) {
@@ -193,6 +199,8 @@ RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
         descriptor_ = std::exchange(other.descriptor_, -1);
         refusal_ = std::exchange(other.refusal_, Refusal::Unreadable);
         size_ = std::exchange(other.size_, 0);
+        bound_ = std::exchange(other.bound_, 0);
+        position_ = std::exchange(other.position_, 0);
         blocking_ = std::exchange(other.blocking_, false);
     }
     return *this;
@@ -220,7 +228,7 @@ std::optional<std::string> RegularFile::readAll() {
     }
     std::string bytes;
     if (size_ > 0) {
-        bytes.reserve(static_cast<std::size_t>(size_));
+        bytes.reserve(static_cast<std::size_t>(std::min(size_, bound_)));
     }
     char buffer[65536];
     for (;;) {
@@ -239,9 +247,17 @@ long long RegularFile::read(char* buffer, std::size_t size) {
     if (!isOpen()) {
         return -1;
     }
+    // One byte past the bound may be read: it tells a file that ends there from one that goes on.
+    if (position_ > bound_) {
+        errno = EFBIG;
+        return -1;
+    }
+    size = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(size), bound_ + 1 - position_));
     for (;;) {
         const long long got = readSome(descriptor_, buffer, size);
         if (got >= 0) {
+            position_ += got;
             return got;
         }
         // A file system that honours O_NONBLOCK for ordinary files: wait for the data instead.
@@ -259,7 +275,14 @@ long long RegularFile::read(char* buffer, std::size_t size) {
 }
 
 long long RegularFile::seek(long long offset, int origin) {
-    return isOpen() ? seekTo(descriptor_, offset, origin) : -1;
+    if (!isOpen()) {
+        return -1;
+    }
+    const long long position = seekTo(descriptor_, offset, origin);
+    if (position >= 0) {
+        position_ = position;
+    }
+    return position;
 }
 
 void RegularFile::close() {

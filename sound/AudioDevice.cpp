@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -15,8 +16,12 @@ namespace sound {
 
 namespace {
 
-// Length of sound mixed at a time by the real-time loopback thread.
+// Length of sound mixed at a time by the real-time loopback thread and by render(); streaming
+// players are topped up between steps.
 constexpr std::chrono::milliseconds kMixStep{10};
+
+// How often streaming players are topped up beside a sound card; far less than what they queue.
+constexpr std::chrono::milliseconds kFeedStep{20};
 
 struct Shared {
     std::mutex mutex;
@@ -118,7 +123,8 @@ std::shared_ptr<AudioDevice> AudioDevice::acquire() {
     std::shared_ptr<AudioDevice> device = open(state.output);
     // The mixing thread must end before OpenAL's own clean-up at exit, even when a player
     // outlives main().
-    if (device != nullptr && device->mixer_.joinable() && !state.exitHookSet) {
+    if (device != nullptr && (device->mixer_.joinable() || device->feeder_.joinable()) &&
+        !state.exitHookSet) {
         state.exitHookSet = std::atexit(&AudioDevice::stopMixingAtExit) == 0;
     }
     state.device = device;
@@ -182,7 +188,42 @@ std::vector<float> AudioDevice::render(std::chrono::milliseconds duration) {
     if (device == nullptr || device->output_ != Output::ManualLoopback || duration.count() <= 0) {
         return {};
     }
-    return device->mix(static_cast<int>(duration.count() * kLoopbackRate / 1000));
+    // In steps, as a real output mixes: streaming players top up their queues in between.
+    std::vector<float> samples;
+    samples.reserve(static_cast<std::size_t>(duration.count() * kLoopbackRate / 1000) * 2);
+    for (auto done = std::chrono::milliseconds(0); done < duration; done += kMixStep) {
+        device->feed();
+        const std::vector<float> step = device->mix(
+            static_cast<int>(std::min(kMixStep, duration - done).count() * kLoopbackRate / 1000));
+        samples.insert(samples.end(), step.begin(), step.end());
+    }
+    return samples;
+}
+
+int AudioDevice::addFeeder(Feeder feeder) {
+    const std::lock_guard lock(feedersMutex_);
+    const int key = nextFeeder_++;
+    feeders_.emplace(key, std::move(feeder));
+    return key;
+}
+
+void AudioDevice::removeFeeder(int key) {
+    const std::lock_guard lock(feedersMutex_);
+    feeders_.erase(key);
+}
+
+void AudioDevice::feed() {
+    const std::lock_guard lock(feedersMutex_);
+    for (const auto& [key, feeder] : feeders_) {
+        feeder();
+    }
+}
+
+void AudioDevice::feedInRealTime() {
+    while (!stopping_.load()) {
+        feed();
+        std::this_thread::sleep_for(kFeedStep);
+    }
 }
 
 std::shared_ptr<AudioDevice> AudioDevice::open(Output output) {
@@ -191,8 +232,10 @@ std::shared_ptr<AudioDevice> AudioDevice::open(Output output) {
         if (ALCdevice* device = alcOpenDevice(nullptr)) {
             if (ALCcontext* context = alcCreateContext(device, nullptr)) {
                 alcMakeContextCurrent(context);
-                return std::shared_ptr<AudioDevice>(
+                std::shared_ptr<AudioDevice> result(
                     new AudioDevice(std::make_unique<Handles>(Handles{device, context}), output));
+                result->feeder_ = std::thread(&AudioDevice::feedInRealTime, result.get());
+                return result;
             }
             alcCloseDevice(device);
         }
@@ -248,6 +291,7 @@ void AudioDevice::mixInRealTime() {
     std::vector<float> scratch(static_cast<std::size_t>(frames) * 2);
     auto next = std::chrono::steady_clock::now();
     while (!stopping_.load()) {
+        feed();
         loopbackCalls()->renderSamples(handles_->device, scratch.data(), frames);
         next += kMixStep;
         // After a stall, such as a suspended machine, go on from now instead of racing ahead.
@@ -263,6 +307,9 @@ void AudioDevice::stopMixing() {
     stopping_.store(true);
     if (mixer_.joinable()) {
         mixer_.join();
+    }
+    if (feeder_.joinable()) {
+        feeder_.join();
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -77,6 +80,17 @@ public:
     // The output this device was opened for; Loopback also when Default found no sound card.
     Output output() const { return output_; }
 
+    // Tops up the sound a streaming player has queued: called every few milliseconds while the
+    // output plays, and between the steps of render() on a ManualLoopback output.
+    using Feeder = std::function<void()>;
+
+    // Adds a feeder and returns its key for removeFeeder().
+    int addFeeder(Feeder feeder);
+
+    // Removes a feeder; once this returns it is not running and never runs again. Must not be
+    // called from a feeder or while holding anything a feeder takes.
+    void removeFeeder(int key);
+
 private:
     // The OpenAL device and context, kept out of this header.
     struct Handles;
@@ -88,12 +102,18 @@ private:
 
     std::vector<float> mix(int frames);
     void mixInRealTime();
+    void feedInRealTime();
+    void feed();
     void stopMixing();
 
     std::unique_ptr<Handles> handles_;
     Output output_;
     std::atomic<bool> stopping_{false};
-    std::thread mixer_;
+    std::thread mixer_;  // the real-time loopback's mixing, which feeds too
+    std::thread feeder_; // the feeding beside a sound card, which mixes by itself
+    std::mutex feedersMutex_;
+    std::map<int, Feeder> feeders_;
+    int nextFeeder_ = 0;
 };
 
 } // namespace sound

@@ -3,13 +3,16 @@
 #include "sound/EMCIDeviceError.h"
 #include "sound/PlayerMode.h"
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sound {
 
@@ -18,8 +21,9 @@ class SoundFile;
 
 // Plays one sound file on the shared audio device: open, play, pause and the mode query.
 // Play never waits for the sound; everything else returns once done. Opening checks the file
-// and decodes its first part; a thread of its own then reaches the device and decodes the rest,
-// and a play or pause asked for meanwhile takes effect as soon as the whole sound is there.
+// and decodes its first part; a thread of its own then reaches the device, and a play or pause
+// asked for meanwhile takes effect once it is there. The sound is decoded as it plays, into a
+// few small buffers queued on the output, so a sound of any length costs the same memory.
 class MediaPlayer {
 public:
     // Full path of the sound file; only Open() reads it.
@@ -30,7 +34,7 @@ public:
     // open from then on. Set before Open().
     std::function<void(const EMCIDeviceError&)> OnOutputFailure;
 
-    MediaPlayer() = default;
+    MediaPlayer();
     MediaPlayer(const MediaPlayer&) = delete;
     MediaPlayer& operator=(const MediaPlayer&) = delete;
 
@@ -62,25 +66,44 @@ public:
 
 private:
     void close();
-    bool isOpen() const;
-    // The loading thread's work: reaches the output, decodes the rest and hands it over.
+    // The loading thread's work: reaches the output and queues the start of the sound.
     void load(SoundFile& sound, const std::string& path);
-    // Takes the shared device and a buffer and source on it; the reason when it cannot.
+    // Takes the shared device and the buffers and source on it; the reason when it cannot.
     std::optional<std::string> reachOutput();
-    // Hands the decoded sound to the source and applies what was asked for meanwhile.
-    void finishLoading(std::int64_t frames);
-    // Waits until the sound being loaded is complete.
+    // Queues the start of the sound and applies what was asked for meanwhile.
+    void finishLoading(SoundFile& sound);
+    // Decodes the sound once to its end, keeping nothing, to learn its exact length.
+    void measure(const std::string& path);
+    // Waits until the output is reached and the length known.
     void waitLoaded() const;
+    // The streaming, with mutex_ held: takes back the buffers played, decodes into them and
+    // queues them again; starts the source again when it ran dry before the end.
+    void topUp();
+    // True when the whole sound has been queued and played.
+    bool atEnd() const;
+    // Empties the queue and goes back to the start of the sound.
+    void rewind();
 
-    mutable std::mutex mutex_; // between the player's calls and the loading thread
+    static constexpr int kBuffers = 4;
+
+    mutable std::mutex mutex_; // between the player's calls, the loading and the feeding
     bool open_ = false;
     std::shared_ptr<AudioDevice> device_;
-    unsigned int buffer_ = 0;
+    int feeder_ = -1;
+    unsigned int buffers_[kBuffers] = {};
+    std::vector<unsigned int> freeBuffers_; // not queued on the source
+    std::deque<std::int64_t> queuedFrames_; // frames of each queued buffer, oldest first
+    std::unique_ptr<SoundFile> sound_;      // the decoder, while the player is open
+    std::vector<std::int16_t> scratch_;     // one buffer's decoded samples
+    std::int64_t framesDone_ = 0;           // frames of this pass taken back from the queue
+    bool decodedAll_ = false;               // this pass has reached the end of the file
+    std::int64_t length_ = 0;               // frames of the sound; announced until decoded
     unsigned int source_ = 0;
-    std::int64_t frames_ = 0;
     bool loaded_ = false;
-    PlayerMode asked_ = PlayerMode::Stopped; // the mode played or paused into while loading
+    PlayerMode asked_ = PlayerMode::Stopped; // played or paused into: kept apart from the source,
+                                             // which also stops when it runs dry
     std::future<void> loading_;
+    std::atomic<bool> closing_{false}; // the loading thread's measuring gives up
 };
 
 } // namespace sound

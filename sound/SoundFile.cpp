@@ -3,6 +3,7 @@
 #include "content/RegularFile.h"
 #include "sound/EMCIDeviceError.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sndfile.h>
 
@@ -38,6 +39,7 @@ const char* reasonFor(content::RegularFile::Refusal refusal) {
     case content::RegularFile::Refusal::NotRegular:
         return kNotOrdinaryFile;
     case content::RegularFile::Refusal::None:
+    case content::RegularFile::Refusal::TooLarge:
     case content::RegularFile::Refusal::Unreadable:
         break;
     }
@@ -93,7 +95,7 @@ SoundFile SoundFile::decode(const std::string& path) {
 SoundFile SoundFile::open(const std::string& path) {
     // The kind and size of the file are told first: the decoder's own texts for these cases
     // mislead (an unrecognised MP3 is reported as a missing file).
-    content::RegularFile file(path);
+    content::RegularFile file(path, content::readCeiling::kSound);
     if (!file.isOpen()) {
         fail(path, reasonFor(file.refusal()));
     }
@@ -102,6 +104,7 @@ SoundFile SoundFile::open(const std::string& path) {
         fail(path, kEmpty);
     }
     SoundFile sound;
+    sound.path_ = path;
     sound.decoder_ = std::make_unique<Decoder>(std::move(file));
     SF_INFO info{};
     sound.decoder_->reader = sf_open_virtual(&fileAccess, SFM_READ, &info, &sound.decoder_->file);
@@ -116,10 +119,8 @@ SoundFile SoundFile::open(const std::string& path) {
     // A length no file of this size could hold is not trusted.
     if (info.frames > 0 && info.frames <= sf_count_t(fileBytes) * 4) {
         sound.announcedFrames_ = info.frames;
-        // Room for the announced length and one read more, so that a long music is not copied
-        // while it grows.
-        sound.samples_.reserve((static_cast<std::size_t>(info.frames) + kFramesPerRead) *
-                               static_cast<std::size_t>(info.channels));
+        // MP3 files announce an estimate at best.
+        sound.announcesExactly_ = (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG;
     }
     // A damaged header can leave a file that names a format but holds nothing to play.
     if (!sound.readMore(kFramesToCheck)) {
@@ -141,7 +142,54 @@ bool SoundFile::readMore(std::int64_t count) {
     return got > 0;
 }
 
+std::int64_t SoundFile::read(std::int16_t* frames, std::int64_t count) {
+    const auto channels = static_cast<std::size_t>(channels_);
+    const std::size_t waiting = (samples_.size() - handedOut_) / channels;
+    if (waiting > 0) {
+        const std::size_t taken = std::min(waiting, static_cast<std::size_t>(count));
+        std::copy_n(samples_.begin() + static_cast<std::ptrdiff_t>(handedOut_), taken * channels,
+                    frames);
+        handedOut_ += taken * channels;
+        if (handedOut_ == samples_.size()) {
+            // The opening's frames are handed out: from here on only the decoder serves.
+            samples_ = {};
+            handedOut_ = 0;
+        }
+        return static_cast<std::int64_t>(taken);
+    }
+    if (decoder_ == nullptr) {
+        return 0;
+    }
+    const sf_count_t got = sf_readf_short(decoder_->reader, frames, count);
+    return got > 0 ? got : 0;
+}
+
+bool SoundFile::rewind() {
+    samples_ = {};
+    handedOut_ = 0;
+    if (decoder_ != nullptr && sf_seek(decoder_->reader, 0, SEEK_SET) == 0) {
+        return true;
+    }
+    // A decoder that cannot seek starts over from a fresh opening of the file.
+    try {
+        SoundFile again = open(path_);
+        if (again.channels_ != channels_ || again.sampleRate_ != sampleRate_) {
+            return false;
+        }
+        *this = std::move(again);
+        return true;
+    } catch (const EMCIDeviceError&) {
+        return false;
+    }
+}
+
 void SoundFile::finish() {
+    // Room for the announced length and one read more, so that a long sound is not copied
+    // while it grows.
+    if (announcedFrames_ > 0) {
+        samples_.reserve((static_cast<std::size_t>(announcedFrames_) + kFramesPerRead) *
+                         static_cast<std::size_t>(channels_));
+    }
     // The announced length is only an estimate for some formats; read until the decoder stops.
     while (readMore(kFramesPerRead)) {
     }

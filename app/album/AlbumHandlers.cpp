@@ -117,6 +117,11 @@ void decodeAll(std::vector<SlotLoad>& loads) {
         thread.join();
 }
 
+// Only what the label can show is decoded: a description line may be of any length.
+void showDescription(Label& label, std::string_view line) {
+    label.setText(fromWindows1252(line.substr(0, std::size_t(label.shownLimit()))));
+}
+
 } // namespace
 
 int slotOfViewName(const QString& name) {
@@ -203,7 +208,7 @@ void TFrmMain::ShowZoomPhoto() {
     if (content::isPresent(path)) {
         openError = loadOrBlank(*ImgZoom, path);
         if (const auto line = Album.DescriptionLine(Album.ZoomDescriptionIndex()))
-            LblZoomDescription->setText(fromWindows1252(*line));
+            showDescription(*LblZoomDescription, *line);
     }
     const content::ArrowVisibility arrows = Album.ZoomArrows();
     ImgZoomBack->setVisible(arrows.back);
@@ -216,7 +221,7 @@ void TFrmMain::ImageEnViewMouseEnter(ImageView* sender) {
     playCue(MplMouse);
     const int slot = slotOfViewName(sender->objectName());
     if (const auto line = Album.DescriptionLine(Album.SlotDescriptionIndex(slot)))
-        LblAlbumDescription->setText(fromWindows1252(*line));
+        showDescription(*LblAlbumDescription, *line);
 }
 
 void TFrmMain::ImageEnViewMouseLeave(ImageView*) {

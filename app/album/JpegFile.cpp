@@ -107,7 +107,7 @@ void readFrom(jpeg_decompress_struct& info, const FileBytes& jpeg) {
 
 FileBytes readWholeFile(const std::string& path) {
     // Only an ordinary file: a folder opens on POSIX, and a FIFO would block for good.
-    content::RegularFile file(path);
+    content::RegularFile file(path, content::readCeiling::kPicture);
     if (!file.isOpen())
         throw content::FileOpenError(path);
     thread_local std::vector<unsigned char> bytes;
@@ -119,7 +119,10 @@ FileBytes readWholeFile(const std::string& path) {
             bytes.resize(std::max(expected + 1, size + 65536));
         const std::size_t wanted = bytes.size() - size;
         const long long got = file.read(reinterpret_cast<char*>(bytes.data() + size), wanted);
-        if (got <= 0)
+        // A file that goes on past its bound (a link into /proc) cannot be read.
+        if (got < 0)
+            throw content::FileOpenError(path);
+        if (got == 0)
             break;
         size += std::size_t(got);
         // Short of what was asked, at the size the file had when it opened: that is its end.

@@ -1,8 +1,10 @@
 #include "app/Label.h"
+#include "app/Windows1252.h"
 #include "app/album/ImageView.h"
 #include "app/panels/GlassPanel.h"
 #include "tests/album/JpegTestFiles.h"
 #include "tests/app/WindowTest.h"
+#include "tests/support/PeakMemory.h"
 
 #include <QApplication>
 #include <QFile>
@@ -299,5 +301,63 @@ TEST_F(AlbumFlowTest, AMissingPhotoLeavesThePreviousPhotoAndItsDescription) {
     EXPECT_TRUE(visible("ImgZoomBack")); // the arrows follow photo 186
     EXPECT_TRUE(display.boxes.empty());
 }
+
+// --- a description of any length ---
+
+struct LongLineCase {
+    const char* name;
+    std::string line;
+};
+
+void PrintTo(const LongLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string repeated(std::string_view piece, std::size_t size) {
+    std::string text;
+    text.reserve(size + piece.size());
+    while (text.size() < size)
+        text += piece;
+    return text;
+}
+
+class LongDescriptionTest : public AlbumFlowTest,
+                            public testing::WithParamInterface<LongLineCase> {};
+
+// Only what the box can show is decoded and laid out: the hover costs what a full box costs, and
+// the box shows what it would show of the whole line.
+TEST_P(LongDescriptionTest, OnHoverCostsWhatAFullBoxCosts) {
+    if (!PeakMemory::available())
+        GTEST_SKIP() << "the peak memory of the process cannot be set back here";
+    const std::string& line = GetParam().line;
+    content.writeDescriptions(QByteArray::fromStdString("Prima\r\n" + line + "\r\nTerza\r\n"));
+    start();
+    click("ImgAlbum");
+    // Through a short line first: the pointer may already stand where the last test left it.
+    pointAt(slotCentre(1));
+    pointAt(QPoint(5, 5));
+    Label* label = window->LblAlbumDescription;
+    const PeakMemory memory;
+    pointAt(slotCentre(2));
+    const QImage shown = label->grab().toImage();
+    EXPECT_LT(memory.risenMegabytes(), 24);
+
+    const qsizetype limit = label->shownLimit();
+    // Compared without printing: a failure would print megabytes.
+    EXPECT_TRUE(albumDescription() == fromWindows1252(std::string_view(line).substr(0, limit)))
+        << "the box shows " << albumDescription().size() << " characters of " << limit;
+    label->setText(fromWindows1252(std::string_view(line).substr(0, 4 * limit)));
+    EXPECT_TRUE(label->grab().toImage() == shown) << "the box shows more of a longer text";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LongDescriptionTest,
+                         testing::ValuesIn(std::vector<LongLineCase>{
+                             {"OneWord", std::string(std::size_t(16) << 20, 'x')},
+                             {"Words", repeated("vino rosso di collina ", std::size_t(16) << 20)},
+                             {"Ampersands", repeated("&&&a", std::size_t(16) << 20)},
+                             {"SoftHyphensThenWords", std::string(std::size_t(8) << 20, '\xAD') +
+                                                          repeated("uva ", std::size_t(8) << 20)},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -191,10 +191,17 @@ const BrokenCase kBrokenCases[] = {
     // The sounds.
     {"MusicMissing",
      [](const CheckFolder& f) { f.remove("Suoni/Sfondo.wav"); },
-     {{Severity::Error, "Suoni/Sfondo.wav", "plays no music, and none of its buttons work"}}},
+     {{Severity::Error, "Suoni/Sfondo.wav",
+       "plays no music; every button works, and the exit button ends the program"}}},
     {"ClickNotASound",
      [](const CheckFolder& f) { f.write("Suoni/Click.mp3", "not a sound at all"); },
-     {{Severity::Error, "Suoni/Click.mp3", "Cannot be played (the file is not a sound file)"}}},
+     {{Severity::Error, "Suoni/Click.mp3",
+       "Cannot be played (the file is not a sound file): the program shows an error when it "
+       "starts, and the buttons click silently; every button works"}}},
+    {"HoverSoundMissing",
+     [](const CheckFolder& f) { f.remove("Suoni/Mouse.wav"); },
+     {{Severity::Error, "Suoni/Mouse.wav",
+       "the pointer entering a thumbnail makes no sound; everything else works"}}},
     {"HoverSoundLong",
      [](const CheckFolder& f) {
          f.writeTone("Suoni/Mouse.wav", Tone{kWav16, 8000, 1, std::chrono::milliseconds(3000)});
@@ -212,6 +219,14 @@ const BrokenCase kBrokenCases[] = {
          f.write("Descrizioni.dat", descriptionLines(50) + "Extra\r\nExtra\r\nExtra\r\n");
      },
      {{Severity::Warning, "Descrizioni.dat", "Lines 51 to 53 belong to no photo"}}},
+    // Counted, not kept: the check costs what the album's lines cost.
+    {"DescriptionsEndInAMillionBreaks",
+     [](const CheckFolder& f) {
+         f.write("Descrizioni.dat", descriptionLines(50) + std::string(1000000, '\n'));
+     },
+     {{Severity::Warning, "Descrizioni.dat",
+       "Lines 61 to 1000050 are never shown. They are empty: perhaps the file ends with extra "
+       "line breaks."}}},
     {"DescriptionsWithByteOrderMark",
      [](const CheckFolder& f) {
          f.write("Descrizioni.dat", "\xEF\xBB\xBF" + descriptionLines(50));

@@ -2,6 +2,8 @@
 
 #include "TempFolder.h"
 #include "content/Errors.h"
+#include "content/RegularFile.h"
+#include "tests/support/PeakMemory.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -34,6 +36,16 @@ TEST_P(SplitDescriptionLinesTest, SplitsAsWritten) {
     EXPECT_EQ(content::splitDescriptionLines(c.bytes), c.lines);
 }
 
+// A file is read in pieces: a break or a NUL may fall on either side of a piece's end.
+TEST_P(SplitDescriptionLinesTest, SplitsTheSameFedByteByByte) {
+    const SplitCase& c = GetParam();
+    content::DescriptionSplitter splitter;
+    for (const char byte : c.bytes)
+        splitter.feed(std::string_view(&byte, 1));
+    EXPECT_EQ(splitter.lines(), c.lines);
+    EXPECT_EQ(splitter.count(), c.lines.size());
+}
+
 const SplitCase kSplitCases[] = {
     {"CrLf", "A\r\nB\r\n", {"A", "B"}},
     {"Lf", "A\nB", {"A", "B"}},
@@ -55,6 +67,55 @@ const SplitCase kSplitCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, SplitDescriptionLinesTest, testing::ValuesIn(kSplitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- keeping only the first lines ---
+
+struct KeepCase {
+    const char* name;
+    std::string bytes;
+    std::size_t keep;
+    content::DescriptionList kept;
+    std::size_t count;
+};
+
+void PrintTo(const KeepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DescriptionSplitterKeepTest : public testing::TestWithParam<KeepCase> {};
+
+TEST_P(DescriptionSplitterKeepTest, KeepsTheFirstLinesAndCountsThemAll) {
+    const KeepCase& c = GetParam();
+    content::DescriptionSplitter splitter(c.keep);
+    splitter.feed(c.bytes);
+    EXPECT_EQ(splitter.lines(), c.kept);
+    EXPECT_EQ(splitter.count(), c.count);
+}
+
+const KeepCase kKeepCases[] = {
+    {"FewerThanKept", "A\r\nB", 3, {"A", "B"}, 2},
+    {"ExactlyKept", "A\nB\nC\n", 3, {"A", "B", "C"}, 3},
+    {"MoreThanKept", "A\nB\nC\nD\r\nE", 2, {"A", "B"}, 5},
+    {"BreaksOnlyCounted", std::string(1000, '\n'), 2, {"", ""}, 1000},
+    {"CrLfPairsCountOnce", "A\r\n\r\n\r\n", 1, {"A"}, 3},
+    {"NulEndsTheCount", "A\nB\nC\0D\nE\n"s, 1, {"A"}, 3},
+    {"NothingKept", "A\nB", 0, {}, 2},
+};
+
+// Lines cut to their first bytes, fed in one piece and byte by byte.
+TEST(DescriptionSplitterLineBytesTest, CutsEachKeptLine) {
+    const std::string text = "Uno\r\nDuecento\nTre\rQuattrocento";
+    for (const std::size_t piece : {text.size(), std::size_t(1)}) {
+        content::DescriptionSplitter splitter(3, 4);
+        for (std::size_t i = 0; i < text.size(); i += piece)
+            splitter.feed(std::string_view(text).substr(i, piece));
+        EXPECT_EQ(splitter.lines(), (content::DescriptionList{"Uno", "Duec", "Tre"}));
+        EXPECT_EQ(splitter.count(), 4u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DescriptionSplitterKeepTest, testing::ValuesIn(kKeepCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- reading the file ---
@@ -81,6 +142,32 @@ TEST_F(ReadDescriptionsTest, ReadsALargeFileWhole) {
     content::readDescriptions(path, list);
     ASSERT_EQ(list.size(), 20000u);
     EXPECT_EQ(list.back(), "riga 19999");
+}
+
+// A file of nothing but line feeds holds no more than the lines asked for, however long it is.
+TEST_F(ReadDescriptionsTest, AFileOfLineFeedsCostsWhatIsKept) {
+    if (!PeakMemory::available())
+        GTEST_SKIP() << "the peak memory of the process cannot be set back here";
+    const std::size_t size = std::size_t(64) << 20;
+    const std::string path = temp_.makeFile("Descrizioni.dat", std::string(size, '\n'));
+    content::DescriptionList list;
+    const PeakMemory memory;
+    const std::size_t count = content::readDescriptions(path, list, 60);
+    EXPECT_LT(memory.risenMegabytes(), 8);
+    EXPECT_EQ(count, size);
+    EXPECT_EQ(list, content::DescriptionList(60));
+}
+
+TEST_F(ReadDescriptionsTest, KeepsTheStartOfAVeryLongLine) {
+    if (!PeakMemory::available())
+        GTEST_SKIP() << "the peak memory of the process cannot be set back here";
+    const std::string line(std::size_t(64) << 20, 'x');
+    const std::string path = temp_.makeFile("Descrizioni.dat", "A\r\n" + line + "\r\nCD\r\nE");
+    content::DescriptionList list;
+    const PeakMemory memory;
+    EXPECT_EQ(content::readDescriptions(path, list, 3, 1000), 4u);
+    EXPECT_LT(memory.risenMegabytes(), 8);
+    EXPECT_EQ(list, (content::DescriptionList{"A", line.substr(0, 1000), "CD"}));
 }
 
 struct ReadFailureCase {
@@ -125,6 +212,22 @@ const ReadFailureCase kReadFailureCases[] = {
          return path;
      },
      true},
+    // A "file" of size 0 that yields data without end.
+    {"Endless",
+     [](const TempFolder& t) {
+         const std::string path = (t.path() / "Descrizioni.dat").string();
+         std::filesystem::create_symlink("/proc/self/pagemap", path);
+         return path;
+     },
+     false},
+    // Reported larger than a descriptions file may be; its bytes are never read.
+    {"BeyondTheCeiling",
+     [](const TempFolder& t) {
+         const std::string path = t.makeFile("Descrizioni.dat", "A\r\n");
+         std::filesystem::resize_file(path, content::readCeiling::kDescriptions + 1);
+         return path;
+     },
+     false},
     // Opening a FIFO for reading would wait for a writer for good.
     {"Fifo",
      [](const TempFolder& t) {

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -17,6 +18,7 @@
 namespace {
 
 using Refusal = content::RegularFile::Refusal;
+constexpr std::int64_t kCeiling = content::readCeiling::kPicture;
 
 // A listening socket bound to a name in the file system, closed at the end.
 class BoundSocket {
@@ -152,7 +154,7 @@ TEST_P(RegularFileTest, OpensOnlyOrdinaryFilesWithoutWaiting) {
         GTEST_SKIP() << "running as root: file modes do not stop opening";
     const std::string path = c.make(temp_, socket_);
 
-    content::RegularFile file(path);
+    content::RegularFile file(path, kCeiling);
 
     EXPECT_EQ(file.refusal(), c.refusal);
     EXPECT_EQ(file.isOpen(), c.refusal == Refusal::None);
@@ -178,12 +180,12 @@ TEST_F(RegularFileReadTest, ReadsTheWholeFileByteForByte) {
     std::string bytes;
     for (int i = 0; i < 200000; ++i)
         bytes += static_cast<char>(i * 7 % 256);
-    content::RegularFile file(temp_.makeFile("Sfondo.bmp", bytes));
+    content::RegularFile file(temp_.makeFile("Sfondo.bmp", bytes), kCeiling);
     EXPECT_EQ(file.readAll(), bytes);
 }
 
 TEST_F(RegularFileReadTest, ReleasedDescriptorStaysOpenForItsNewOwner) {
-    content::RegularFile file(temp_.makeFile("Immagine 185.jpg", "JPEG"));
+    content::RegularFile file(temp_.makeFile("Immagine 185.jpg", "JPEG"), kCeiling);
     const int descriptor = file.release();
     ASSERT_GE(descriptor, 0);
     EXPECT_FALSE(file.isOpen());
@@ -194,12 +196,96 @@ TEST_F(RegularFileReadTest, ReleasedDescriptorStaysOpenForItsNewOwner) {
 }
 
 TEST_F(RegularFileReadTest, MovedFileKeepsItsDescriptorAndClosesItOnce) {
-    content::RegularFile first(temp_.makeFile("Descrizioni.dat", "Uno"));
+    content::RegularFile first(temp_.makeFile("Descrizioni.dat", "Uno"), kCeiling);
     const int descriptor = first.descriptor();
     content::RegularFile second(std::move(first));
     EXPECT_FALSE(first.isOpen());
     EXPECT_EQ(second.descriptor(), descriptor);
     EXPECT_EQ(second.readAll(), "Uno");
 }
+
+// --- the bound of every read ---
+
+struct BoundCase {
+    const char* name;
+    // Makes the file, opens it with the ceiling and may change it after the opening.
+    content::RegularFile (*open)(const TempFolder& temp);
+    Refusal refusal;
+    bool readsWhole; // readAll() gives the file; otherwise it fails
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void append(const std::string& path, std::size_t count) {
+    std::ofstream(path, std::ios::binary | std::ios::app) << std::string(count, 'x');
+}
+
+const BoundCase kBoundCases[] = {
+    {"AtTheCeiling",
+     [](const TempFolder& t) { return content::RegularFile(t.makeFile("a", "0123456789"), 10); },
+     Refusal::None, true},
+    {"BeyondTheCeiling",
+     [](const TempFolder& t) { return content::RegularFile(t.makeFile("a", "0123456789"), 9); },
+     Refusal::TooLarge, false},
+    {"GrownWithinTheMargin",
+     [](const TempFolder& t) {
+         const std::string path = t.makeFile("a", "0123456789");
+         content::RegularFile file(path, kCeiling);
+         append(path, std::size_t(content::kReadMargin) - 10);
+         return file;
+     },
+     Refusal::None, true},
+    {"GrownPastTheMargin",
+     [](const TempFolder& t) {
+         const std::string path = t.makeFile("a", "0123456789");
+         content::RegularFile file(path, kCeiling);
+         append(path, std::size_t(content::kReadMargin) + 1);
+         return file;
+     },
+     Refusal::None, false},
+    {"GrownPastTheCeiling",
+     [](const TempFolder& t) {
+         const std::string path = t.makeFile("a", "0123456789");
+         content::RegularFile file(path, 12);
+         append(path, 3);
+         return file;
+     },
+     Refusal::None, false},
+    {"NeverEnding",
+     [](const TempFolder& t) {
+         const std::string path = (t.path() / "a").string();
+         std::filesystem::create_symlink("/proc/self/pagemap", path);
+         return content::RegularFile(path, kCeiling);
+     },
+     Refusal::None, false},
+};
+
+class RegularFileBoundTest : public testing::TestWithParam<BoundCase> {
+protected:
+    TempFolder temp_;
+};
+
+TEST_P(RegularFileBoundTest, ReadsNoMoreThanTheSizeAndTheMarginOrTheCeiling) {
+    const BoundCase& c = GetParam();
+    content::RegularFile file = c.open(temp_);
+    ASSERT_EQ(file.refusal(), c.refusal);
+    if (!file.isOpen())
+        return;
+    const std::int64_t size = file.size();
+    std::int64_t total = 0;
+    char buffer[4096];
+    long long got = 0;
+    while ((got = file.read(buffer, sizeof buffer)) > 0)
+        total += got;
+    EXPECT_LE(total, size + content::kReadMargin + 1);
+    EXPECT_EQ(got == 0, c.readsWhole);
+    ASSERT_EQ(file.seek(0, SEEK_SET), 0);
+    EXPECT_EQ(file.readAll().has_value(), c.readsWhole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RegularFileBoundTest, testing::ValuesIn(kBoundCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

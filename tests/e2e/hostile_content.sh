@@ -46,6 +46,12 @@ hostile_case desc-fifo 'rm Descrizioni.dat; mkfifo Descrizioni.dat' \
   'start "Cannot open file @Descrizioni.dat."; exit_by_button'
 hostile_case desc-link-loop 'rm Descrizioni.dat; ln -s Descrizioni.dat Descrizioni.dat' \
   'start "Cannot open file @Descrizioni.dat."; exit_by_button'
+hostile_case desc-endless 'rm Descrizioni.dat; ln -s /proc/self/pagemap Descrizioni.dat' \
+  'start "Cannot open file @Descrizioni.dat."; click ImgAlbum; view slot1 picture; exit_album'
+hostile_case desc-line-feeds 'line_feeds Descrizioni.dat 200' \
+  'start; click ImgAlbum; hover slot1; click slot1; view zoom picture; exit_zoom_and_album'
+hostile_case desc-long-line 'long_line Descrizioni.dat 150' \
+  'start; click ImgAlbum; hover slot1; hover slot2; hover slot1; click slot1; exit_zoom_and_album'
 hostile_case desc-letter-case 'mv Descrizioni.dat dEsCrIzIoNi.DaT' \
   'start; click ImgAlbum; hover slot1; exit_album'
 
@@ -72,6 +78,8 @@ hostile_case bmp-absurd-size 'absurd_bitmap Immagini/Sfondo.bmp' \
   'start "Bitmap image is not valid."; view background blank; exit_by_button'
 hostile_case bmp-fifo 'rm Immagini/Sfondo.bmp; mkfifo Immagini/Sfondo.bmp' \
   'start "Cannot open file @Immagini/Sfondo.bmp."; exit_by_button'
+hostile_case bmp-endless 'rm Immagini/Sfondo.bmp; ln -s /proc/self/pagemap Immagini/Sfondo.bmp' \
+  'start; view background blank; exit_by_button'
 hostile_case bmp-letter-case 'mv Immagini IMMAGINI; mv IMMAGINI/Sfondo.bmp IMMAGINI/sfondo.BMP' \
   'start; view background picture; exit_by_button'
 
@@ -81,6 +89,14 @@ hostile_case music-garbage 'garbage Suoni/Sfondo.wav 200000' \
   'start "Cannot open @Suoni/Sfondo.wav: the file is not a sound file."; click ImgAudioOn; click ImgAudioOff; exit_by_button'
 hostile_case music-fifo 'rm Suoni/Sfondo.wav; mkfifo Suoni/Sfondo.wav' \
   'start "Cannot open @Suoni/Sfondo.wav: it is not an ordinary file."; exit_by_button'
+hostile_case music-endless 'rm Suoni/Sfondo.wav; ln -s /proc/self/pagemap Suoni/Sfondo.wav' \
+  'start "Cannot open @Suoni/Sfondo.wav: the file is empty."; click ImgAudioOn; exit_by_button'
+hostile_case music-hour-exit-at-once 'long_music Suoni/Sfondo.wav 3600' \
+  'exit_limit 1000; start; exit_by_button'
+hostile_case hover-endless 'rm Suoni/Mouse.wav; ln -s /proc/self/pagemap Suoni/Mouse.wav' \
+  'start "Cannot open @Suoni/Mouse.wav: the file is empty."; click ImgAlbum; hover slot1; exit_album'
+hostile_case click-endless 'rm Suoni/Click.mp3; ln -s /proc/self/pagemap Suoni/Click.mp3' \
+  'start "Cannot open @Suoni/Click.mp3: the file is empty."; click ImgInfo; click InfoClose; exit_by_button'
 hostile_case music-truncated 'truncate -s 1000 Suoni/Sfondo.wav' \
   'start; click ImgAlbum; exit_album'
 hostile_case hover-folder 'rm Suoni/Mouse.wav; mkdir Suoni/Mouse.wav' \
@@ -114,6 +130,8 @@ hostile_case thumb-link-loop 'rm "Ombre/Immagine 185.jpg"; ln -s "Immagine 185.j
   'start; click ImgAlbum; view slot1 blank; view slot2 picture; exit_album'
 hostile_case thumbs-folder-missing 'rm -r Ombre' \
   'start; click ImgAlbum; view slot1 blank; view slot15 blank; click slot15; view zoom picture; exit_zoom_and_album'
+hostile_case thumb-endless 'rm "Ombre/Immagine 186.jpg"; ln -s /proc/self/pagemap "Ombre/Immagine 186.jpg"' \
+  'start; click ImgAlbum "Cannot open file @Ombre/Immagine 186.jpg."; view slot1 picture; view slot2 blank; view slot3 picture; exit_album'
 hostile_case thumb-letter-case 'mv Ombre oMbRe; mv "oMbRe/Immagine 185.jpg" "oMbRe/IMMAGINE 185.JPG"' \
   'start; click ImgAlbum; view slot1 picture; exit_album'
 
@@ -129,8 +147,14 @@ hostile_case photo-many-scans 'jpeg scans "Foto/Immagine 185.jpg" 4096 4096 3000
   'start; limit 1000; click ImgAlbum; click slot1; view zoom blank; click ZoomNext; view zoom picture; exit_zoom_and_album'
 hostile_case thumb-many-scans 'jpeg scans "Ombre/Immagine 185.jpg" 4096 4096 3000' \
   'start; limit 1000; click ImgAlbum; view slot1 blank; view slot2 picture; exit_album'
+hostile_case photo-endless 'rm "Foto/Immagine 185.jpg"; ln -s /proc/self/pagemap "Foto/Immagine 185.jpg"' \
+  'start; click ImgAlbum; click slot1 "Cannot open file @Foto/Immagine 185.jpg."; view zoom blank; click ZoomNext; view zoom picture; exit_zoom_and_album'
 hostile_case photo-wrong-format 'cp Suoni/Mouse.wav "Foto/Immagine 185.jpg"' \
   'start; click ImgAlbum; click slot1; view zoom blank; exit_zoom_and_album'
+
+# The executable in a folder whose path is longer than the system reads back (4096 bytes).
+hostile_case long-program-path ':' \
+  'start_from_deep_folder "Cannot read the program'"'"'s own path: File name too long."'
 # -----------------------------------------------------------------------------------------------
 
 if [[ -z "${case_break[$wanted]+set}" ]]; then
@@ -183,6 +207,31 @@ huge_descriptions() {
   line="${line:0:98}"$'\r'
   for _ in $(seq 10000); do block+="$line"$'\n'; done
   for _ in $(seq 200); do printf '%s' "$block"; done >"$1"
+}
+
+# MB megabytes of nothing but line feeds.
+line_feeds() { head -c "$(($2 << 20))" /dev/zero | tr '\0' '\n' >"$1"; }
+
+# A first line of MB megabytes without a space, then the usual lines.
+long_line() {
+  local rest
+  rest=$(tail -n +2 "$1")
+  { head -c "$(($2 << 20))" /dev/zero | tr '\0' 'x'; printf '\r\n%s' "$rest"; } >"$1"
+}
+
+# SECONDS of quiet stereo music at 44100 Hz, 16-bit: a WAV header and zero samples.
+long_music() {
+  local bytes=$(($2 * 44100 * 4))
+  {
+    printf 'RIFF'; le32 $((bytes + 36)); printf 'WAVEfmt '; le32 16
+    printf '\x01\x00\x02\x00'; le32 44100; le32 $((44100 * 4)); printf '\x04\x00\x10\x00'
+    printf 'data'; le32 "$bytes"
+    head -c "$bytes" /dev/zero
+  } >"$1"
+}
+le32() {
+  local n=$1
+  printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((n & 255)) $((n >> 8 & 255)) $((n >> 16 & 255)) $((n >> 24 & 255)))"
 }
 
 # A bitmap header declaring 1,000,000 x 1,000,000 pixels of 24 bits, followed by a little data.
@@ -341,6 +390,44 @@ click() {
   settle
   echo "click $name: answered in $((($(date +%s%N) - began) / 1000000)) ms"
   expect_boxes "$@"
+}
+
+# The exit button must end the program within MS milliseconds (more with sanitizers).
+exit_limit() { exit_limit_tenths=$(($1 * slow / 100)); }
+
+# Runs a copy of the executable from a folder with a path of over 4096 bytes, reached step by
+# step; expects exactly the box BOX and the program to end by itself with code 1.
+start_from_deep_folder() {
+  local deep=$work/deep part status box
+  part=$(printf 'p%.0s' $(seq 200))
+  mkdir "$deep"
+  (cd "$deep" && for _ in $(seq 21); do mkdir "$part" && cd "$part"; done && cp "$copy/vetrina" .)
+  (cd "$deep" && for _ in $(seq 21); do cd "$part"; done &&
+    exec env VETRINA_E2E_BOX_LOG="$box_log" LD_PRELOAD="${LD_PRELOAD:+$LD_PRELOAD:}$box_logger" \
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+      ./vetrina >"$work/output" 2>&1) &
+  pid=$!
+  box_texts=()
+  for _ in $(seq $((300 * slow))); do
+    alive || break
+    box=$(first_dialog)
+    if [[ -n "$box" ]]; then
+      close_box "$box"
+      break
+    fi
+    sleep 0.1
+  done
+  expect_boxes "$@"
+  for _ in $(seq "$exit_limit_tenths"); do
+    alive || break
+    sleep 0.1
+  done
+  alive && fail "the program still runs after its box"
+  wait "$pid" && status=0 || status=$?
+  pid=
+  [[ $status -eq 1 ]] || fail "the program ended with code $status, not 1"
+  rm -rf "$deep"
+  echo "ended with code 1 after its box"
 }
 
 # From here on the program must answer each step within MS milliseconds (more with sanitizers).

@@ -1,5 +1,7 @@
 #include "app/Label.h"
 
+#include "tests/support/PeakMemory.h"
+
 #include <QApplication>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -111,5 +113,43 @@ TEST(LabelSizeTest, AnAutoSizeLabelTakesTheSizeOfItsText) {
     EXPECT_GT(label.width(), first.width());
     EXPECT_EQ(label.height(), 18);
 }
+
+// A caption of any length on a fixed, wrapping label: painting lays out only what the box can
+// show, and shows what it would show of the whole caption.
+struct LongCaptionCase {
+    const char* name;
+    QString piece; // repeated to 16 million characters
+};
+
+class LongCaptionTest : public LabelDrawing, public testing::WithParamInterface<LongCaptionCase> {};
+
+TEST_P(LongCaptionTest, CostsWhatAFullBoxCosts) {
+    if (!PeakMemory::available())
+        GTEST_SKIP() << "the peak memory of the process cannot be set back here";
+    const QString caption =
+        GetParam().piece.repeated(qsizetype(16 << 20) / GetParam().piece.size());
+    QWidget ground;
+    ground.setFixedSize(705, 65);
+    auto* label = new Label(&ground);
+    QFont font("Tahoma");
+    font.setPixelSize(15);
+    label->setTextFont(font);
+    label->setWordWrap(true);
+    label->setGeometry(0, 0, 705, 65);
+    label->setText(caption);
+    const PeakMemory memory;
+    const QImage whole = ground.grab().toImage();
+    EXPECT_LT(memory.risenMegabytes(), 24);
+    label->setText(caption.left(label->shownLimit()));
+    EXPECT_TRUE(ground.grab().toImage() == whole) << "the cut shows otherwise than the whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, LongCaptionTest,
+                         testing::ValuesIn(std::vector<LongCaptionCase>{
+                             {"OneWord", "x"},
+                             {"Words", "vino rosso "},
+                             {"Markers", "&&&a"},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

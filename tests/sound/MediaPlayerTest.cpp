@@ -3,6 +3,7 @@
 #include "SoundTestSupport.h"
 #include "sound/AudioDevice.h"
 #include "sound/EMCIDeviceError.h"
+#include "tests/support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -207,10 +208,37 @@ const SoundKind kSoundKinds[] = {
     {"WavStereo44k", "Suoni/Mouse.wav", {kWav16, 44100, 2, 250ms}},
     {"Mp3Mono48k", "Suoni/Click.mp3", {kMp3, 48000, 1, 300ms}},
     {"Mp3Stereo44k", "Suoni/Click.mp3", {kMp3, 44100, 2, 250ms}},
+    // Long enough to stream through many queued buffers, and to start over at the end.
+    {"WavStereo48kStreamed", "Suoni/Sfondo.wav", {kWav16, 48000, 2, 3s}},
+    {"Mp3Stereo44kStreamed", "Suoni/Sfondo.wav", {kMp3, 44100, 2, 3s}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlayerTest, testing::ValuesIn(kSoundKinds),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- a long music streamed ---
+
+// Only a few small buffers of the sound are held at a time, however long the music.
+TEST(StreamedMusic, CostsAFewMegabytesAndKeepsItsPlaceAcrossBuffers) {
+    if (!PeakMemory::available())
+        GTEST_SKIP() << "the peak memory of the process cannot be set back here";
+    SoundFolder folder;
+    MediaPlayer music;
+    music.FileName = folder.writeTone("Suoni/Sfondo.wav", {.channels = 2, .length = 300s});
+    const PeakMemory memory;
+    music.Open();
+    music.Play();
+    advance(2000ms);
+    music.Pause();
+    advance(500ms);
+    EXPECT_EQ(music.Position(), 2000 * 48);
+    music.Play();
+    advance(1000ms);
+    EXPECT_EQ(music.Position(), 3000 * 48);
+    EXPECT_EQ(music.Length(), 300 * 48000);
+    // The samples alone would take 57 MB; opening the output takes a few.
+    EXPECT_LT(memory.risenMegabytes(), 16);
+}
 
 // --- a long music, played and paused at once after opening, while it may still be decoding ---
 

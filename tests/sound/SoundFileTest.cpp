@@ -67,7 +67,7 @@ TEST(SoundFileOpen, AFailureClosesNoFileOfAnotherThread) {
     std::thread reader([&] {
         std::vector<char> bytes(static_cast<std::size_t>(otherSize) + 1);
         while (opening) {
-            content::RegularFile file(other);
+            content::RegularFile file(other, content::readCeiling::kSound);
             if (file.read(bytes.data(), bytes.size()) != otherSize)
                 ++badReads;
         }

@@ -146,7 +146,8 @@ void drawCell(QPainter& painter, const content::AlbumModel& album, const std::st
 
     const QRect text(caption.left(), caption.bottom() + 1, caption.width(),
                      descriptionLines * descriptionLineHeight);
-    const std::optional<std::string> line = album.DescriptionLine(album.SlotDescriptionIndex(slot));
+    const std::optional<std::string_view> line =
+        album.DescriptionLine(album.SlotDescriptionIndex(slot));
     if (line) {
         painter.setPen(inkColour);
         drawWrapped(painter, text, parseMnemonics(fromWindows1252(*line)).plain, sheetFont(11),

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace check {
 
@@ -171,25 +173,26 @@ struct SoundRole {
     std::string_view relative;
     double longestSeconds; // 0: no limit
     const char* whenLong;
+    const char* without; // what the visitor meets when the sound cannot be opened
 };
 
-// Every failed sound leaves the click sound's player unopened, and every button starts with it.
-constexpr const char* withoutMusic =
-    "the program shows an error when it starts, plays no music, and none of its buttons work, not "
-    "even the one that closes it.";
-constexpr const char* withoutCue =
-    "the program shows an error when it starts; the music plays, but none of its buttons work, "
-    "not even the one that closes it.";
-
-// A sound asked for again while it still plays goes on instead of starting over.
+// A sound that cannot be opened is reported once at start; the program goes on without it,
+// every button included. A sound asked for again while it still plays goes on instead of
+// starting over.
 constexpr SoundRole soundRoles[] = {
-    {content::kBackgroundMusic, 0, ""},
+    {content::kBackgroundMusic, 0, "",
+     "the program shows an error when it starts and plays no music; every button works, and the "
+     "exit button ends the program."},
     {content::kHoverSound, 1.0,
      "the pointer entering further thumbnails in that time stays silent, since the sound does not "
-     "start again before its end."},
+     "start again before its end.",
+     "the program shows an error when it starts, and the pointer entering a thumbnail makes no "
+     "sound; everything else works."},
     {content::kClickSound, 1.5,
      "further clicks in that time stay silent, since the sound does not start again before its "
-     "end."},
+     "end.",
+     "the program shows an error when it starts, and the buttons click silently; every button "
+     "works, and the exit button ends the program."},
 };
 
 std::string lengthText(double seconds) {
@@ -215,13 +218,17 @@ void checkSounds(const std::string& folder, std::vector<Finding>& findings) {
     GroupFindings group(findings, "Sounds");
     for (const SoundRole& role : soundRoles) {
         const LocatedFile file = locate(folder, role.relative);
-        const std::string consequence =
-            role.relative == content::kBackgroundMusic ? withoutMusic : withoutCue;
+        const std::string consequence = role.without;
         if (!group.presence(file, shownName(role.relative), consequence))
             continue;
         try {
-            const sound::SoundFile sound = sound::SoundFile::decode(file.path);
-            const double seconds = double(sound.frames()) / sound.sampleRate();
+            // Decoded as the program plays it, a few buffers at a time, only to count its length.
+            sound::SoundFile sound = sound::SoundFile::open(file.path);
+            std::vector<std::int16_t> buffer(std::size_t(65536) * std::size_t(sound.channels()));
+            std::int64_t frames = 0;
+            for (std::int64_t got; (got = sound.read(buffer.data(), 65536)) > 0;)
+                frames += got;
+            const double seconds = double(frames) / sound.sampleRate();
             const std::string plays = lengthText(seconds) + ", " +
                                       std::to_string(sound.sampleRate()) + " Hz, " +
                                       (sound.channels() == 1 ? "mono" : "stereo");

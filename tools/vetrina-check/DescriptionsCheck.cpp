@@ -7,6 +7,7 @@
 #include "content/ContentFolder.h"
 #include "content/Descriptions.h"
 #include "content/Errors.h"
+#include "content/RegularFile.h"
 #include "tools/vetrina-check/CheckSteps.h"
 
 #include <algorithm>
@@ -137,7 +138,14 @@ void checkEncoding(std::string_view bytes, const content::DescriptionList& lines
                           "vetrina-make convert UTF-8 captions.");
 }
 
-void checkNul(const std::string& bytes, const content::DescriptionList& lines, GroupFindings& group,
+// How many lines the text has, kept nowhere.
+std::size_t lineCount(std::string_view text) {
+    content::DescriptionSplitter splitter(0);
+    splitter.feed(text);
+    return splitter.count();
+}
+
+void checkNul(const std::string& bytes, std::size_t count, GroupFindings& group,
               const std::string& name) {
     const std::size_t nul = bytes.find('\0');
     if (nul == std::string::npos)
@@ -148,7 +156,8 @@ void checkNul(const std::string& bytes, const content::DescriptionList& lines, G
     const bool onlyPadding =
         after.find_first_not_of(std::string_view("\0 \t\r\n", 5)) == std::string_view::npos;
     // The line the byte is in: the line a character written in its place would belong to.
-    const std::size_t inLine = content::splitDescriptionLines(bytes.substr(0, nul) + "x").size();
+    const std::size_t inLine = lineCount(std::string_view(bytes).substr(0, nul)) +
+                               (nul == 0 || bytes[nul - 1] == '\r' || bytes[nul - 1] == '\n');
     const std::string where = "A NUL (zero) byte at byte " + std::to_string(nul) + ", in line " +
                               std::to_string(inLine) + ", ";
     if (onlyPadding) {
@@ -156,16 +165,16 @@ void checkNul(const std::string& bytes, const content::DescriptionList& lines, G
                                     "follow, so nothing is lost.");
         return;
     }
-    const std::size_t lost = content::splitDescriptionLines(withoutNuls).size() - lines.size();
+    const std::size_t lost = lineCount(withoutNuls) - count;
     std::string message = where + "ends the text for the program: it ignores everything after it";
     if (lost > 0)
         message += ", " + counted(long(lost), "more line", "more lines") + " of descriptions";
     group.error(name, message + ".");
 }
 
-void checkLineCount(const content::DescriptionList& lines, const content::AlbumModel& album,
+void checkLineCount(const content::DescriptionSplitter& lines, const content::AlbumModel& album,
                     GroupFindings& group, const std::string& name) {
-    const int count = int(lines.size());
+    const int count = int(lines.count());
     const int photos = album.PhotoCount;
     const int lastPhoto = album.FirstPhoto + photos - 1;
     const std::string has =
@@ -199,8 +208,7 @@ void checkLineCount(const content::DescriptionList& lines, const content::AlbumM
     if (count > cellCount)
         message += "Lines " + std::to_string(cellCount + 1) + " to " + std::to_string(count) +
                    " are never shown. ";
-    const bool extraEmpty = std::all_of(lines.begin() + photos, lines.end(),
-                                        [](const std::string& line) { return line.empty(); });
+    const bool extraEmpty = lines.filledCount() <= std::size_t(photos);
     if (extraEmpty)
         message += "They are empty: perhaps the file ends with extra line breaks.";
     while (message.ends_with(' '))
@@ -309,10 +317,9 @@ void checkLengths(const content::DescriptionList& lines, const content::AlbumMod
     }
 }
 
-// The whole file as bytes; empty when it cannot be read.
+// The whole file as bytes, as far as the program would read it; empty when it cannot be read.
 std::string readBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return content::RegularFile(path, content::readCeiling::kDescriptions).readAll().value_or("");
 }
 
 } // namespace
@@ -325,9 +332,9 @@ void checkDescriptions(const std::string& folder, const content::AlbumModel& alb
         "the program shows an error when it starts and shows no photo descriptions.";
     if (!group.presence(file, shownName(content::kDescriptionsFile), withoutIt))
         return;
-    content::DescriptionList lines;
+    content::DescriptionList none;
     try {
-        content::readDescriptions(file.path, lines);
+        content::readDescriptions(file.path, none, 0);
     } catch (const content::FileOpenError&) {
         group.error(file.shown,
                     "Cannot be opened for reading (look at its permissions): " + withoutIt);
@@ -335,14 +342,18 @@ void checkDescriptions(const std::string& folder, const content::AlbumModel& alb
     }
     const std::size_t before = findings.size();
     const std::string bytes = readBytes(file.path);
+    // The lines the album can show, and how many there are in all.
+    content::DescriptionSplitter splitter(album.DescriptionLinesAsked());
+    splitter.feed(bytes);
+    const content::DescriptionList& lines = splitter.lines();
     checkEncoding(bytes, lines, album, group, file.shown);
-    checkNul(bytes, lines, group, file.shown);
-    checkLineCount(lines, album, group, file.shown);
+    checkNul(bytes, splitter.count(), group, file.shown);
+    checkLineCount(splitter, album, group, file.shown);
     checkEmptyLines(lines, album, group, file.shown);
     checkAmpersands(lines, album, group, file.shown);
     checkLengths(lines, album, group, file.shown);
     if (findings.size() == before) {
-        group.ok(file.shown, counted(long(lines.size()), "line", "lines") +
+        group.ok(file.shown, counted(long(splitter.count()), "line", "lines") +
                                  ", one for each photo, each fitting its description boxes.");
     }
 }

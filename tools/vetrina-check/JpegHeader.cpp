@@ -1,5 +1,7 @@
 #include "tools/vetrina-check/JpegHeader.h"
 
+#include "content/RegularFile.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdint>
@@ -128,9 +130,10 @@ bool readHeader(const unsigned char* data, std::size_t size, JpegHeader* header)
 } // namespace
 
 std::optional<JpegHeader> readJpegHeader(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
-                                           std::istreambuf_iterator<char>()};
+    // As far as the program would read it: a file that never ends is no picture.
+    const std::string read =
+        content::RegularFile(path, content::readCeiling::kPicture).readAll().value_or("");
+    const std::vector<unsigned char> bytes(read.begin(), read.end());
     constexpr unsigned char start[] = {0xFF, 0xD8, 0xFF};
     const auto at = std::search(bytes.begin(), bytes.end(), std::begin(start), std::end(start));
     if (at == bytes.end())
