@@ -152,13 +152,14 @@ CompanyTexts parseCompanyTexts(std::string_view bytes) {
 }
 
 std::optional<CompanyTexts> readCompanyTexts(const std::string& folder) {
-    RegularFile file(contentPath(folder, kCompanyTextsFile));
+    RegularFile file(contentPath(folder, kCompanyTextsFile),
+                     static_cast<std::int64_t>(kCompanyTextsLimit));
     if (file.refusal() == RegularFile::Refusal::Missing)
         return std::nullopt;
+    if (file.refusal() == RegularFile::Refusal::TooLarge)
+        return CompanyTexts{{}, {{0, "is larger than 64 KiB: not a texts file"}}};
     if (!file.isOpen())
         return CompanyTexts{{}, {{0, "cannot be opened for reading"}}};
-    if (file.size() > static_cast<std::int64_t>(kCompanyTextsLimit))
-        return CompanyTexts{{}, {{0, "is larger than 64 KiB: not a texts file"}}};
     const std::optional<std::string> bytes = file.readAll();
     if (!bytes)
         return CompanyTexts{{}, {{0, "cannot be read"}}};
