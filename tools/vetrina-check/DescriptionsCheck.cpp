@@ -349,8 +349,13 @@ void checkDescriptions(const std::string& folder, const content::AlbumModel& alb
     checkAmpersands(lines, album, group, file.shown);
     checkLengths(lines, album, group, file.shown);
     if (findings.size() == before) {
-        group.ok(file.shown, counted(long(lines.size()), "line", "lines") +
-                                 ", one for each photo, each fitting its description boxes.");
+        const int photos = lastPhoto - album.FirstPhoto + 1;
+        group.ok(file.shown,
+                 counted(long(lines.size()), "line", "lines") +
+                     (photos < album.PhotoCount ? ", with one for each of the album's " +
+                                                      counted(photos, "photo", "photos")
+                                                : std::string(", one for each photo")) +
+                     ", each fitting its description boxes.");
     }
 }
 
