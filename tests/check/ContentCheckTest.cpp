@@ -61,6 +61,16 @@ std::string photo(int number) {
     return "Foto/Immagine " + std::to_string(number) + ".jpg";
 }
 
+// Removes the thumbnails or photos, or both, of photos first to last.
+void removePictures(const CheckFolder& f, int first, int last, bool thumbnails, bool photos) {
+    for (int number = first; number <= last; ++number) {
+        if (thumbnails)
+            f.remove(thumbnail(number));
+        if (photos)
+            f.remove(photo(number));
+    }
+}
+
 TEST(DemoContentCheckTest, FindsNothingToReport) {
     const std::vector<Finding> findings = check::checkContentFolder(VETRINA_DEMO_FOLDER);
     std::ostringstream report;
@@ -313,6 +323,60 @@ const BrokenCase kBrokenCases[] = {
     {"PhotoMissing",
      [](const CheckFolder& f) { f.remove(photo(234)); },
      {{Severity::Error, "Foto/Immagine 234.jpg", "still showing the photo and the description"}}},
+    // An album that ends early is one cause; a picture missing anywhere else stays an error.
+    {"AlbumEndingEarly",
+     [](const CheckFolder& f) {
+         removePictures(f, 188, 234, true, true);
+         f.write("Descrizioni.dat", descriptionLines(3));
+     },
+     {{Severity::Warning, "Photos 188 to 234",
+       "The album ends after photo 187: photos 188 to 234 have neither thumbnails nor photos"}}},
+    {"AlbumEndingEarlyWithEmptyDescriptionsToTheEnd",
+     [](const CheckFolder& f) {
+         removePictures(f, 188, 234, true, true);
+         std::string lines = descriptionLines(3);
+         for (int number = 188; number <= 234; ++number)
+             lines += "\r\n";
+         f.write("Descrizioni.dat", lines);
+     },
+     {{Severity::Warning, "Photos 188 to 234", "The album ends after photo 187"}}},
+    {"AlbumEndingEarlyWithEveryDescription",
+     [](const CheckFolder& f) { removePictures(f, 188, 234, true, true); },
+     {{Severity::Warning, "Photos 188 to 234",
+       "At photo 187 the zoom view still offers its "
+       "next arrow, and each step on up to photo 234 "
+       "keeps showing photo 187"}}},
+    {"AlbumEndingEarlyShortOfDescriptions",
+     [](const CheckFolder& f) {
+         removePictures(f, 188, 234, true, true);
+         f.write("Descrizioni.dat", descriptionLines(2));
+     },
+     {{Severity::Error, "Descrizioni.dat", "2 lines for the 3 photos, so photo 187 has no"},
+      {Severity::Warning, "Photos 188 to 234", "vetrina-make"}}},
+    {"AlbumEndingOnePhotoEarly",
+     [](const CheckFolder& f) { removePictures(f, 234, 234, true, true); },
+     {{Severity::Warning, "Photo 234", "photo 234 has neither thumbnail nor photo"}}},
+    {"AlbumEndingEarlyAfterAPhotoWithoutThumbnail",
+     [](const CheckFolder& f) {
+         removePictures(f, 188, 188, true, false);
+         removePictures(f, 189, 234, true, true);
+     },
+     {{Severity::Warning, "Photos 189 to 234", "The album ends after photo 188"},
+      {Severity::Error, "Ombre/Immagine 188.jpg", "Missing: the album shows an empty white cell"}}},
+    {"PicturesMissingInTheMiddle",
+     [](const CheckFolder& f) { removePictures(f, 200, 201, true, true); },
+     {{Severity::Error, "Ombre/Immagine 200.jpg to Immagine 201.jpg", "for photos 200 to 201"},
+      {Severity::Error, "Foto/Immagine 200.jpg to Immagine 201.jpg", "for photos 200 to 201"}}},
+    {"ThumbnailsMissingToTheEnd",
+     [](const CheckFolder& f) { removePictures(f, 188, 234, true, false); },
+     {{Severity::Error, "Ombre/Immagine 188.jpg to Immagine 234.jpg", "for photos 188 to 234"}}},
+    {"PhotosMissingToTheEnd",
+     [](const CheckFolder& f) { removePictures(f, 188, 234, false, true); },
+     {{Severity::Error, "Foto/Immagine 188.jpg to Immagine 234.jpg", "for photos 188 to 234"}}},
+    {"NoPicturesAtAll",
+     [](const CheckFolder& f) { removePictures(f, 185, 234, true, true); },
+     {{Severity::Error, "Ombre/Immagine 185.jpg to Immagine 234.jpg", "for photos 185 to 234"},
+      {Severity::Error, "Foto/Immagine 185.jpg to Immagine 234.jpg", "for photos 185 to 234"}}},
     {"PhotoDamaged",
      [](const CheckFolder& f) {
          const std::string jpeg = encodeJpeg(noise(photoSize.width(), photoSize.height()));

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -274,10 +275,17 @@ const MakeCase kCases[] = {
      {},
      {},
      {"3 photos: the album holds 50", "photos 188 to 234 stay empty"},
-     2, // the checker reports each missing picture
+     1, // the checker's one warning that the album ends after photo 187
      [](const std::string& out) {
          EXPECT_TRUE(fs::exists(out + "Foto/Immagine 187.jpg"));
          EXPECT_FALSE(fs::exists(out + "Foto/Immagine 188.jpg"));
+         const std::vector<check::Finding> findings = check::checkContentFolder(out);
+         const auto warned = std::count_if(findings.begin(), findings.end(), [](const auto& f) {
+             return f.severity != check::Severity::Ok;
+         });
+         std::ostringstream report;
+         check::printReport(report, out, findings);
+         EXPECT_EQ(warned, 1) << report.str();
      }},
     {"MoreThanFiftyPhotos",
      [](const CheckFolder& s) { photos(s, 1, 51); },

@@ -58,13 +58,20 @@ private:
 void checkBackground(const std::string& folder, std::vector<Finding>& findings);
 // The three sounds: playable by the program's sound back end, and their lengths.
 void checkSounds(const std::string& folder, std::vector<Finding>& findings);
-// The descriptions file: its encoding, its lines against the photos, each line's length.
-void checkDescriptions(const std::string& folder, const content::AlbumModel& album,
+// The number of the last photo of an album that ends early: the thumbnails and photos of every
+// later number of the catalogue are all missing, as vetrina-make leaves them for fewer photos.
+// The catalogue's last number when the album is not short, or when it has no photo at all.
+int lastPhotoOfAlbum(const std::string& folder, const content::AlbumModel& album);
+
+// The descriptions file: its encoding, its lines against the photos up to lastPhoto, each
+// line's length.
+void checkDescriptions(const std::string& folder, const content::AlbumModel& album, int lastPhoto,
                        std::vector<Finding>& findings);
 // The company's texts file, when there is one: its lines, and each text against its label.
 void checkCompanyTexts(const std::string& folder, std::vector<Finding>& findings);
-// Every thumbnail and photo the album reads, and whether the two of a photo match.
-void checkPictures(const std::string& folder, const content::AlbumModel& album,
+// Every thumbnail and photo the album reads, and whether the two of a photo match; an album
+// ending after lastPhoto is one warning, not a missing picture for each later number.
+void checkPictures(const std::string& folder, const content::AlbumModel& album, int lastPhoto,
                    std::vector<Finding>& findings);
 
 // "160 x 120".

@@ -255,9 +255,10 @@ std::vector<Finding> checkContentFolder(const std::string& folder) {
     album.SetDefaults();
     checkBackground(folder, findings);
     checkSounds(folder, findings);
-    checkDescriptions(folder, album, findings);
+    const int lastPhoto = lastPhotoOfAlbum(folder, album);
+    checkDescriptions(folder, album, lastPhoto, findings);
     checkCompanyTexts(folder, findings);
-    checkPictures(folder, album, findings);
+    checkPictures(folder, album, lastPhoto, findings);
     return findings;
 }
 

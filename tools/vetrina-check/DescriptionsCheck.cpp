@@ -173,21 +173,26 @@ void checkNul(const std::string& bytes, std::size_t count, GroupFindings& group,
 }
 
 void checkLineCount(const content::DescriptionSplitter& lines, const content::AlbumModel& album,
-                    GroupFindings& group, const std::string& name) {
+                    int lastPhoto, GroupFindings& group, const std::string& name) {
     const int count = int(lines.count());
-    const int photos = album.PhotoCount;
-    const int lastPhoto = album.FirstPhoto + photos - 1;
-    const std::string has =
-        "Has " + counted(count, "line", "lines") + " for the " + std::to_string(photos) + " photos";
-    if (count < photos) {
-        group.error(name, has + ", so " + photoRange(album.FirstPhoto + count, lastPhoto) +
-                              " have no description: the album shows none when the pointer rests "
+    // An album that ends early needs lines only for the photos it has.
+    const int needed = lastPhoto - album.FirstPhoto + 1;
+    if (count < needed) {
+        const int missing = needed - count;
+        group.error(name, "Has " + counted(count, "line", "lines") + " for the " +
+                              counted(needed, "photo", "photos") + ", so " +
+                              photoRange(album.FirstPhoto + count, lastPhoto) +
+                              (missing == 1 ? " has" : " have") +
+                              " no description: the album shows none when the pointer rests "
                               "on such a thumbnail, and the zoom view keeps the description of "
                               "the photo shown before.");
         return;
     }
-    if (count == photos)
+    const int photos = album.PhotoCount;
+    if (count <= photos)
         return;
+    const std::string has =
+        "Has " + counted(count, "line", "lines") + " for the " + std::to_string(photos) + " photos";
     // The last page's cells past the catalogue still show the lines that fall to them.
     const int cellCount = album.PageCount * album.PhotosPerPage;
     const int lastShown = std::min(count, cellCount);
@@ -216,10 +221,12 @@ void checkLineCount(const content::DescriptionSplitter& lines, const content::Al
     group.warning(name, message);
 }
 
+// Empty lines past the end of a short album belong to empty cells, where they do no harm.
 void checkEmptyLines(const content::DescriptionList& lines, const content::AlbumModel& album,
-                     GroupFindings& group, const std::string& name) {
+                     int lastPhoto, GroupFindings& group, const std::string& name) {
     std::vector<std::size_t> empty;
-    for (std::size_t i = 0; i < std::min(lines.size(), std::size_t(album.PhotoCount)); ++i) {
+    const std::size_t photos = std::size_t(lastPhoto - album.FirstPhoto + 1);
+    for (std::size_t i = 0; i < std::min(lines.size(), photos); ++i) {
         if (lines[i].empty())
             empty.push_back(i);
     }
@@ -324,7 +331,7 @@ std::string readBytes(const std::string& path) {
 
 } // namespace
 
-void checkDescriptions(const std::string& folder, const content::AlbumModel& album,
+void checkDescriptions(const std::string& folder, const content::AlbumModel& album, int lastPhoto,
                        std::vector<Finding>& findings) {
     GroupFindings group(findings, "Descriptions");
     const LocatedFile file = locate(folder, content::kDescriptionsFile);
@@ -348,13 +355,18 @@ void checkDescriptions(const std::string& folder, const content::AlbumModel& alb
     const content::DescriptionList& lines = splitter.lines();
     checkEncoding(bytes, lines, album, group, file.shown);
     checkNul(bytes, splitter.count(), group, file.shown);
-    checkLineCount(splitter, album, group, file.shown);
-    checkEmptyLines(lines, album, group, file.shown);
+    checkLineCount(splitter, album, lastPhoto, group, file.shown);
+    checkEmptyLines(lines, album, lastPhoto, group, file.shown);
     checkAmpersands(lines, album, group, file.shown);
     checkLengths(lines, album, group, file.shown);
     if (findings.size() == before) {
-        group.ok(file.shown, counted(long(splitter.count()), "line", "lines") +
-                                 ", one for each photo, each fitting its description boxes.");
+        const int photos = lastPhoto - album.FirstPhoto + 1;
+        group.ok(file.shown,
+                 counted(long(splitter.count()), "line", "lines") +
+                     (photos < album.PhotoCount ? ", with one for each of the album's " +
+                                                      counted(photos, "photo", "photos")
+                                                : std::string(", one for each photo")) +
+                     ", each fitting its description boxes.");
     }
 }
 

@@ -409,7 +409,7 @@ void checkUnread(const std::string& folder, const std::string& directory,
     }
 }
 
-KindResult checkKind(const std::string& folder, const content::AlbumModel& album,
+KindResult checkKind(const std::string& folder, const content::AlbumModel& album, int lastPhoto,
                      const PictureKind& kind, std::vector<Finding>& findings) {
     GroupFindings group(findings, kind.group);
     KindResult result;
@@ -449,6 +449,9 @@ KindResult checkKind(const std::string& folder, const content::AlbumModel& album
             read.insert(file.path);
             if (file.state != FileState::Missing)
                 missing.flush();
+            // Past the end of a short album; reported once for the whole album.
+            if (number > lastPhoto && number < catalogueEnd)
+                continue;
             if (number >= catalogueEnd) {
                 if (file.state == FileState::Exact || file.state == FileState::OtherCase) {
                     group.warning(
@@ -486,7 +489,7 @@ KindResult checkKind(const std::string& folder, const content::AlbumModel& album
     causes.report(kind.plural, group);
     checkUnread(folder, inside, read, album.FirstPhoto, lookedUpEnd - 1, group, namePrefix);
     if (result.good > 0)
-        group.ok(folderShown, summary(kind, result, album.PhotoCount));
+        group.ok(folderShown, summary(kind, result, lastPhoto - album.FirstPhoto + 1));
     return result;
 }
 
@@ -497,12 +500,53 @@ bool sameProportions(QSize a, QSize b) {
     return std::abs(heightOfA - a.height()) <= 1.0 || std::abs(widthOfA - a.width()) <= 1.0;
 }
 
+// What the visitor meets past the last photo of an album that ends early.
+void reportShortAlbum(const content::AlbumModel& album, int lastPhoto,
+                      std::vector<Finding>& findings) {
+    const int catalogueLast = album.FirstPhoto + album.PhotoCount - 1;
+    if (lastPhoto >= catalogueLast)
+        return;
+    const bool one = lastPhoto + 1 == catalogueLast;
+    const std::string last = std::to_string(lastPhoto);
+    const std::string range = photoRange(lastPhoto + 1, catalogueLast);
+    GroupFindings group(findings, "Album");
+    group.warning(
+        "P" + range.substr(1),
+        "The album ends after photo " + last + ": " + range +
+            (one ? " has neither thumbnail nor photo, so its cell stays"
+                 : " have neither thumbnails nor photos, so their cells stay") +
+            " empty, and the album keeps all its " + std::to_string(album.PageCount) +
+            " pages. A click on an empty cell still opens the zoom view, which keeps showing "
+            "the photo and the description shown before (an empty view if no photo has been "
+            "opened yet). At photo " +
+            last + " the zoom view still offers its next arrow, and each step on up to photo " +
+            std::to_string(catalogueLast) + " keeps showing photo " + last +
+            " and its description. vetrina-make makes an album like this from fewer than " +
+            std::to_string(album.PhotoCount) + " photos; give it " +
+            std::to_string(album.PhotoCount) + " to fill every cell.");
+}
+
 } // namespace
 
-void checkPictures(const std::string& folder, const content::AlbumModel& album,
+int lastPhotoOfAlbum(const std::string& folder, const content::AlbumModel& album) {
+    const int catalogueLast = album.FirstPhoto + album.PhotoCount - 1;
+    const auto missing = [&](std::string_view prefix, int number) {
+        return locate(folder, content::numberedPictureName(prefix, number)).state ==
+               FileState::Missing;
+    };
+    int last = catalogueLast;
+    while (last >= album.FirstPhoto && missing(content::kThumbnailPrefix, last) &&
+           missing(content::kPhotoPrefix, last))
+        --last;
+    // An album with no photo at all is not short but empty: each missing picture is an error.
+    return last < album.FirstPhoto ? catalogueLast : last;
+}
+
+void checkPictures(const std::string& folder, const content::AlbumModel& album, int lastPhoto,
                    std::vector<Finding>& findings) {
-    const KindResult thumbnailResult = checkKind(folder, album, thumbnails, findings);
-    const KindResult photoResult = checkKind(folder, album, photos, findings);
+    reportShortAlbum(album, lastPhoto, findings);
+    const KindResult thumbnailResult = checkKind(folder, album, lastPhoto, thumbnails, findings);
+    const KindResult photoResult = checkKind(folder, album, lastPhoto, photos, findings);
     GroupFindings group(findings, "Thumbnails against photos");
     for (const auto& [number, thumbnail] : thumbnailResult.decoded) {
         const auto photo = photoResult.decoded.find(number);

@@ -371,7 +371,9 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
             std::to_string(count) + " photos: the album holds 50, in four pages of 15. The cells " +
             "of photos " + std::to_string(kFirstPhoto + count) + " to 234 stay empty and still " +
             "answer a click: the zoom view then keeps the photo and the description shown "
-            "before.");
+            "before, and at photo " +
+            std::to_string(kFirstPhoto + count - 1) +
+            " its next arrow steps on to 234 still showing that photo.");
     }
     const std::string descriptionBytes =
         descriptions(source.photos, options.replaceCharacters, result);

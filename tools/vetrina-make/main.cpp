@@ -31,7 +31,7 @@ constexpr const char* usage =
     "  --first-50            with more than 50 photos, take the first 50 instead of stopping\n"
     "\n"
     "Exit code: 2 when the folder could not be made or has errors, else vetrina-check's on\n"
-    "the result (0 in order, 1 warnings).\n";
+    "the result (0 in order, 1 warnings, as for fewer than 50 photos).\n";
 
 // A bar on the terminal, redrawn in place; nothing when the output is not a terminal.
 void showProgress(int done, int total) {
