@@ -53,6 +53,7 @@ struct SlotLoad {
     ImageView* view = nullptr;
     std::string path;
     QImage picture; // the view's own, decoded into where the new picture fits it
+    JpegViewFit fit;
     JpegLoadResult result = JpegLoadResult::NotDecoded;
     std::optional<content::FileOpenError> openError;
     std::exception_ptr failure; // anything else, rethrown in slot order
@@ -87,7 +88,7 @@ private:
 
 void decodeSlot(SlotLoad& load, DecodeHelpers& helpers) {
     try {
-        load.result = loadJpegFile(load.path, load.picture, jpegPixelLimit, &helpers);
+        load.result = loadJpegFile(load.path, load.picture, jpegPixelLimit, &helpers, &load.fit);
     } catch (const content::FileOpenError& error) {
         load.openError = error;
     } catch (...) {
@@ -168,6 +169,7 @@ void TFrmMain::LoadAlbumPage(int page) {
             SlotLoad& load = loads.emplace_back();
             load.view = view;
             load.path = std::move(path);
+            load.fit.area = view->size();
             load.picture = view->takePicture();
         }
         // The slots are independent: decoded side by side, they come out as one by one.
@@ -185,7 +187,7 @@ void TFrmMain::LoadAlbumPage(int page) {
             if (load.result == JpegLoadResult::NotDecoded)
                 load.view->blank();
             else
-                load.view->setPicture(std::exchange(load.picture, QImage()));
+                load.view->setPicture(std::exchange(load.picture, QImage()), load.fit.fullSize);
             if (load.openError && !firstOpenError)
                 firstOpenError = std::move(load.openError);
         }

@@ -137,8 +137,8 @@ TEST_F(AlbumFlowTest, PageFourShowsFivePhotosAndRefusesItsEmptySlotsSilently) {
     EXPECT_EQ(albumDescription(), QString::fromUtf8("Foto 235 città"));
 }
 
-// Large pictures are decoded in parts shared among the page fill's threads; every slot still
-// shows what loading its file alone gives, a damaged file included.
+// Large pictures are decoded side by side on the page fill's threads; every slot still shows
+// what loading its file alone for its view gives, a damaged file included.
 TEST_F(AlbumFlowTest, APageOfLargePicturesComesOutAsLoadedOneByOne) {
     const auto bytes = [](const std::string& jpeg) {
         return QByteArray(jpeg.data(), qsizetype(jpeg.size()));
@@ -153,10 +153,13 @@ TEST_F(AlbumFlowTest, APageOfLargePicturesComesOutAsLoadedOneByOne) {
     click("ImgAlbum");
     for (int number = 1; number <= 15; ++number) {
         QImage alone;
+        JpegViewFit fit{slot(number)->size()};
         const std::string path =
             content.path("Ombre/Immagine " + QString::number(184 + number) + ".jpg").toStdString();
-        ASSERT_NE(loadJpegFile(path, alone), JpegLoadResult::NotDecoded);
+        ASSERT_NE(loadJpegFile(path, alone, jpegPixelLimit, nullptr, &fit),
+                  JpegLoadResult::NotDecoded);
         EXPECT_EQ(slot(number)->picture(), alone) << number;
+        EXPECT_EQ(slot(number)->fullSize(), fit.fullSize) << number;
     }
     EXPECT_TRUE(display.boxes.empty());
 }
