@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -160,6 +161,67 @@ TEST_F(AlbumFlowTest, APageOfLargePicturesComesOutAsLoadedOneByOne) {
                   JpegLoadResult::NotDecoded);
         EXPECT_EQ(slot(number)->picture(), alone) << number;
         EXPECT_EQ(slot(number)->fullSize(), fit.fullSize) << number;
+    }
+    EXPECT_TRUE(display.boxes.empty());
+}
+
+// A line of the process's own accounting in /proc/self/status, in kilobytes; -1 without it.
+long statusKilobytes(const char* field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').front().toLong();
+    }
+    return -1;
+}
+
+// Starts the peak resident memory afresh from what the process holds now.
+bool resetPeakMemory() {
+    QFile clear("/proc/self/clear_refs");
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// Thumbnails of a few hundred bytes declaring huge sizes: baseline ones decode at an eighth,
+// reduced as their rows come, to no more than their cells show; progressive ones would need
+// their whole coefficients and are refused before that memory is taken, their cells blank. A
+// page of them costs little more than the program held before, on every page turn.
+TEST_F(AlbumFlowTest, APageOfThumbnailsDeclaringHugeSizesCostsWhatItsCellsShow) {
+    const RawPicture grey{16, 16, 1, std::vector<unsigned char>(256, 128)};
+    const std::string baseline = encodeJpeg(grey, {JCS_GRAYSCALE});
+    const std::string progressive = encodeJpeg(grey, {JCS_GRAYSCALE, true});
+    const std::vector<std::string> crafted = {
+        withDeclaredSize(progressive, 15000, 15000),
+        withDeclaredSize(baseline, 10000, 10000),
+        withDeclaredSize(baseline, 65500, 65500),
+    };
+    for (int photo = 185; photo <= 214; ++photo) {
+        const std::string& jpeg = crafted[std::size_t(photo % 3)];
+        content.write("Ombre/Immagine " + QString::number(photo) + ".jpg",
+                      QByteArray(jpeg.data(), qsizetype(jpeg.size())));
+    }
+    start();
+    if (!resetPeakMemory() || statusKilobytes("VmHWM:") < 0)
+        GTEST_SKIP() << "no peak memory accounting here";
+    constexpr long allowedKilobytes = 300 * 1024;
+    for (const char* button : {"ImgAlbum", "ImgAlbumNext", "ImgAlbumBack"}) {
+        const long before = statusKilobytes("VmRSS:");
+        ASSERT_TRUE(resetPeakMemory());
+        click(button);
+        EXPECT_LT(statusKilobytes("VmHWM:") - before, allowedKilobytes) << button;
+        for (int number = 1; number <= 15; ++number) {
+            ImageView* view = slot(number);
+            if (window->album().SlotPhoto(window->album().CurrentPage, number) % 3 == 0) {
+                EXPECT_TRUE(view->picture().isNull()) << button << " " << number;
+                continue;
+            }
+            // The 65500 x 65500 one is drawn at the one-per-cent floor, 655 x 655 clipped.
+            const QSize drawn = fitPicture(view->fullSize(), view->size()).scaledSize;
+            EXPECT_FALSE(view->picture().isNull()) << button << " " << number;
+            EXPECT_LE(view->picture().width(), 2 * drawn.width()) << button << " " << number;
+            EXPECT_LE(view->picture().height(), 2 * drawn.height()) << button << " " << number;
+        }
     }
     EXPECT_TRUE(display.boxes.empty());
 }
