@@ -644,6 +644,11 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit, S
     jpeg_start_decompress(&info);
     JSAMPROW rows[RowReducer::batchRows];
     const bool reducing = factor > 1;
+    // A helper reads through the data above its part; at a reduced scale that reading is a
+    // larger share of the work. Measured on two busy cores, splitting a 12-megapixel photo
+    // decoded at a quarter, or a 3-megapixel one at a half, took about 1.5 times the processor
+    // time and the wall time of one decoder: only a picture decoded at its full size is split.
+    const bool splittable = !reducing && eighths == limitEighths;
     RowReducer* const reducer = output->reducer;
     const bool made = reducing
                           ? makePicture(output, RowReducer::reducedSide(info.output_width, factor),
@@ -693,7 +698,7 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit, S
         // Helpers start once the first rows are in, so that a file failing before them still
         // leaves the caller's picture as it was; and only on a clean single-scan file, since a
         // multi-scan one is read whole before its first row.
-        if (first == 0 && singleScan && clean && !reducing)
+        if (first == 0 && singleScan && clean && splittable)
             ownEnd = splitPicture(split, {jpeg, eighths, info.out_color_space, bits, stride}, info);
         if (info.output_scanline == ownEnd && split->parts) {
             if (clean && split->parts->take(split->own + 1)) {
