@@ -8,12 +8,14 @@
 #include "app/album/DecodeHelpers.h"
 #include "app/album/ImageView.h"
 #include "app/album/JobQueue.h"
+#include "app/album/NeighbourPictures.h"
 #include "app/panels/BorderedPanel.h"
 #include "app/panels/GlassPanel.h"
 #include "content/ContentFolder.h"
 #include "content/Errors.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -118,6 +120,14 @@ void decodeAll(std::vector<SlotLoad>& loads) {
         thread.join();
 }
 
+// Puts a prepared picture into its view as its own load would have.
+void showPrepared(ImageView& view, PreparedPicture prepared) {
+    if (prepared.result == JpegLoadResult::NotDecoded)
+        view.blank();
+    else
+        view.setPicture(prepared.picture, prepared.fullSize);
+}
+
 } // namespace
 
 int slotOfViewName(const QString& name) {
@@ -143,6 +153,34 @@ void TFrmMain::buildAlbumViews() {
     ImgZoom->setAttribute(Qt::WA_OpaquePaintEvent);
     ImgZoom->setGeometry(AlbumDesign::zoomBounds);
     ImgZoom->setBackground(palette().color(QPalette::Button));
+    neighbours_ = new NeighbourPictures(this);
+}
+
+void TFrmMain::prepareAlbumNeighbours(int page) {
+    std::vector<NeighbourPictures::Wanted> wanted;
+    for (const int neighbour : {page - 1, page + 1}) {
+        if (neighbour < 1 || neighbour > Album.PageCount)
+            continue;
+        for (int slot = 1; slot <= Album.PhotosPerPage; ++slot) {
+            wanted.push_back(
+                {content::numberedPicturePath(programFolder_, content::kThumbnailPrefix,
+                                              Album.SlotPhoto(neighbour, slot)),
+                 slotView(slot)->size()});
+        }
+    }
+    neighbours_->want(NeighbourPictures::Group::Album, std::move(wanted));
+}
+
+void TFrmMain::prepareZoomNeighbours() {
+    std::vector<NeighbourPictures::Wanted> wanted;
+    const int last = Album.FirstPhoto + Album.PhotoCount - 1;
+    for (const int photo : {Album.CurrentPhoto - 1, Album.CurrentPhoto + 1}) {
+        if (photo >= Album.FirstPhoto && photo <= last)
+            wanted.push_back(
+                {content::numberedPicturePath(programFolder_, content::kPhotoPrefix, photo),
+                 ImgZoom->size()});
+    }
+    neighbours_->want(NeighbourPictures::Group::Zoom, std::move(wanted));
 }
 
 ImageView* TFrmMain::slotView(int slot) const {
@@ -164,6 +202,10 @@ void TFrmMain::LoadAlbumPage(int page) {
             ImageView* view = slotView(slot);
             if (!content::isPresent(path)) {
                 view->blank();
+                continue;
+            }
+            if (auto prepared = neighbours_->take(path, view->size())) {
+                showPrepared(*view, std::move(*prepared));
                 continue;
             }
             SlotLoad& load = loads.emplace_back();
@@ -192,6 +234,7 @@ void TFrmMain::LoadAlbumPage(int page) {
                 firstOpenError = std::move(load.openError);
         }
     }
+    QTimer::singleShot(0, this, [this, page] { prepareAlbumNeighbours(page); });
     if (firstOpenError)
         throw *firstOpenError;
 }
@@ -203,13 +246,17 @@ void TFrmMain::ShowZoomPhoto() {
         content::numberedPicturePath(programFolder_, content::kPhotoPrefix, Album.CurrentPhoto);
     std::optional<content::FileOpenError> openError;
     if (content::isPresent(path)) {
-        openError = loadOrBlank(*ImgZoom, path);
+        if (auto prepared = neighbours_->take(path, ImgZoom->size()))
+            showPrepared(*ImgZoom, std::move(*prepared));
+        else
+            openError = loadOrBlank(*ImgZoom, path);
         if (const auto line = Album.DescriptionLine(Album.ZoomDescriptionIndex()))
             LblZoomDescription->setText(fromWindows1252(*line));
     }
     const content::ArrowVisibility arrows = Album.ZoomArrows();
     ImgZoomBack->setVisible(arrows.back);
     ImgZoomNext->setVisible(arrows.next);
+    QTimer::singleShot(0, this, [this] { prepareZoomNeighbours(); });
     if (openError)
         throw *openError;
 }
