@@ -192,9 +192,12 @@ bool checkDecoded(const PictureKind& kind, const LocatedFile& file, QSize size, 
 void checkPicture(const PictureKind& kind, int number, const LocatedFile& file,
                   GroupFindings& group, KindResult& result) {
     QImage picture;
+    // Decoded for its view, as the program decodes it: a file declaring a huge size costs the
+    // checker no more than it costs the program.
+    JpegViewFit fit{kind.area};
     JpegLoadResult loaded = JpegLoadResult::NotDecoded;
     try {
-        loaded = loadJpegFile(file.path, picture);
+        loaded = loadJpegFile(file.path, picture, jpegPixelLimit, nullptr, &fit);
     } catch (const content::FileOpenError&) {
         group.error(file.shown, std::string("Cannot be opened for reading (look at its "
                                             "permissions): ") +
@@ -208,8 +211,8 @@ void checkPicture(const PictureKind& kind, int number, const LocatedFile& file,
                                     kind.whenUnreadable);
         return;
     }
-    result.decoded[number] = picture.size();
-    if (checkDecoded(kind, file, picture.size(), loaded == JpegLoadResult::Damaged,
+    result.decoded[number] = fit.fullSize;
+    if (checkDecoded(kind, file, fit.fullSize, loaded == JpegLoadResult::Damaged,
                      readJpegHeader(file.path), group, result))
         ++result.good;
 }
