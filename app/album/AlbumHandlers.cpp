@@ -158,7 +158,8 @@ void TFrmMain::buildAlbumViews() {
 
 void TFrmMain::prepareAlbumNeighbours(int page) {
     std::vector<NeighbourPictures::Wanted> wanted;
-    for (const int neighbour : {page - 1, page + 1}) {
+    // Visitors step forward more often than back.
+    for (const int neighbour : {page + 1, page - 1}) {
         if (neighbour < 1 || neighbour > Album.PageCount)
             continue;
         for (int slot = 1; slot <= Album.PhotosPerPage; ++slot) {
@@ -174,7 +175,7 @@ void TFrmMain::prepareAlbumNeighbours(int page) {
 void TFrmMain::prepareZoomNeighbours() {
     std::vector<NeighbourPictures::Wanted> wanted;
     const int last = Album.FirstPhoto + Album.PhotoCount - 1;
-    for (const int photo : {Album.CurrentPhoto - 1, Album.CurrentPhoto + 1}) {
+    for (const int photo : {Album.CurrentPhoto + 1, Album.CurrentPhoto - 1}) {
         if (photo >= Album.FirstPhoto && photo <= last)
             wanted.push_back(
                 {content::numberedPicturePath(programFolder_, content::kPhotoPrefix, photo),

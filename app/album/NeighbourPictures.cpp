@@ -58,6 +58,7 @@ NeighbourPictures::~NeighbourPictures() {
 
 void NeighbourPictures::want(Group group, std::vector<Wanted> wanted) {
     const std::size_t g = index(group);
+    const std::vector<Wanted> wantedInOrder = wanted;
     std::sort(wanted.begin(), wanted.end());
     std::erase_if(ready_[g], [&](const auto& entry) {
         return !std::binary_search(wanted.begin(), wanted.end(), entry.first);
@@ -67,10 +68,13 @@ void NeighbourPictures::want(Group group, std::vector<Wanted> wanted) {
     {
         const std::lock_guard lock(mutex_);
         std::erase_if(jobs_, [&](const Job& job) { return job.group == group; });
-        for (const Wanted& w : wanted) {
+        // The newest view's neighbours go first, in the order given.
+        std::vector<Job> first;
+        for (const Wanted& w : wantedInOrder) {
             if (!ready_[g].contains(w))
-                jobs_.push_back({group, generation, w});
+                first.push_back({group, generation, w});
         }
+        jobs_.insert(jobs_.begin(), first.begin(), first.end());
     }
     changed_.notify_all();
 }

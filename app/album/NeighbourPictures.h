@@ -51,8 +51,8 @@ public:
     NeighbourPictures(const NeighbourPictures&) = delete;
     NeighbourPictures& operator=(const NeighbourPictures&) = delete;
 
-    // The group's neighbours are now these: pictures of the group no longer wanted are dropped,
-    // and those not yet prepared are queued.
+    // The group's neighbours are now these, the likeliest first: pictures of the group no longer
+    // wanted are dropped, and those not yet prepared are queued ahead of any other group's.
     void want(Group group, std::vector<Wanted> wanted);
 
     // Takes the prepared picture of the file for a view of the area, when there is one and the
