@@ -38,8 +38,10 @@ public:
                 if (baseline != run.counters.end())
                     pairedBaselines[name] = baseline->second.value;
             }
-            if (run.error_occurred)
+            if (run.error_occurred) {
                 errors[name] = run.error_message;
+                std::fprintf(stderr, "%s: %s\n", name.c_str(), run.error_message.c_str());
+            }
         }
         ConsoleReporter::ReportRuns(aggregates);
     }

@@ -216,7 +216,8 @@ void zoom(benchmark::State& state, ZoomKind kind) {
     std::vector<std::uint8_t> rgb;
     window->ImgAlbumClick();
     window.settle();
-    window->ImageEnViewClick(window.slot(start - 184));
+    // The turn steps back to 185 and forward to 186 again: it starts on 186.
+    window->ImageEnViewClick(window.slot(kind == ZoomKind::Turn ? 2 : start - 184));
     window.settle();
     const bool firstUse = kind == ZoomKind::First24 || kind == ZoomKind::First12;
     Setup setup;
@@ -246,12 +247,14 @@ void zoom(benchmark::State& state, ZoomKind kind) {
 // picture set: the zoom from photo 185 to 186, or the album from page 1 to page 2.
 void preparedStep(benchmark::State& state, bool zoomStep) {
     Window window(inputs::cameraFolder());
+    // On page 2 or photo 186, since each step is timed from page 1 or photo 185.
     window->ImgAlbumClick();
     window.settle();
-    if (zoomStep) {
-        window->ImageEnViewClick(window.slot(1));
-        window.settle();
-    }
+    if (zoomStep)
+        window->ImageEnViewClick(window.slot(2));
+    else
+        window->ImgAlbumNextClick();
+    window.settle();
     NeighbourPictures& neighbours = *window->neighbourPictures();
     const std::string folder = inputs::cameraFolder();
     const auto back = [&] {
@@ -301,8 +304,9 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
-            for (volatile unsigned long spin = 0;; spin = spin + 1) {
-            }
+            volatile unsigned long spin = 0;
+            for (;;)
+                spin = spin + 1;
         }
     }
     ~BusyCore() {
