@@ -94,7 +94,10 @@ void writeTable(std::ostringstream& out, const std::vector<Row>& rows) {
 // The camera folder's memory figure, from a fresh process of this program.
 figures::CameraMemory cameraMemoryInFreshProcess() {
     figures::CameraMemory memory;
-    std::FILE* child = popen("/proc/self/exe --camera-memory", "r");
+    // Through the shell, for which /proc/self/exe would be the shell itself.
+    const std::string command =
+        "'" + QCoreApplication::applicationFilePath().toStdString() + "' --camera-memory";
+    std::FILE* child = popen(command.c_str(), "r");
     if (!child)
         return memory;
     if (std::fscanf(child, "%lld %lld", &memory.afterStart, &memory.afterVisit) != 2)
