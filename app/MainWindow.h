@@ -16,6 +16,7 @@ class BorderedPanel;
 class GlassPanel;
 class ImageControl;
 class ImageView;
+class NeighbourPictures;
 class Label;
 
 // The program's one window: borderless, 1024 x 700, the background picture with six picture
@@ -42,6 +43,8 @@ public:
     void buildHiddenControls();
 
     const content::AlbumModel& album() const { return Album; }
+    // The pictures prepared ahead of the visitor's steps; null until the album is built.
+    NeighbourPictures* neighbourPictures() const { return neighbours_; }
 
 signals:
     // The window's first frame is out; what it does not show may follow now.
@@ -116,6 +119,9 @@ private:
     void buildPanels();
     void buildAlbumViews();
     ImageView* slotView(int slot) const;
+    // Once the window is idle, prepares the pictures of the pages or photos beside the shown.
+    void prepareAlbumNeighbours(int page);
+    void prepareZoomNeighbours();
     // Centres a panel over the background picture as it lies now.
     void centreOverBackground(QWidget* panel);
     void openPlayer(sound::MediaPlayer& player, std::string_view relativePath);
@@ -129,6 +135,7 @@ private:
     bool firstFrameSeen_ = false;
     bool hiddenControlsBuilt_ = false;
     content::AlbumModel Album;
+    NeighbourPictures* neighbours_ = nullptr;
 };
 
 // Top-left corner that centres a window on a screen, never above or left of the screen.

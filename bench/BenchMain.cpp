@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fstream>
@@ -37,8 +38,10 @@ public:
                 if (baseline != run.counters.end())
                     pairedBaselines[name] = baseline->second.value;
             }
-            if (run.error_occurred)
+            if (run.error_occurred) {
                 errors[name] = run.error_message;
+                std::fprintf(stderr, "%s: %s\n", name.c_str(), run.error_message.c_str());
+            }
         }
         ConsoleReporter::ReportRuns(aggregates);
     }
@@ -75,13 +78,44 @@ struct Row {
     double ratio;
     std::string target;
     bool holds;
+    std::string spread = "-"; // of the repetitions' ratios
 };
+
+void writeTable(std::ostringstream& out, const std::vector<Row>& rows) {
+    out << "| figure | measured | baseline | ratio | spread | target | holds |\n"
+        << "|---|---|---|---|---|---|---|\n";
+    for (const Row& row : rows) {
+        out << "| " << row.figure << " | " << row.measured << " | " << row.baseline << " | "
+            << (row.ratio > 0 ? fixed(row.ratio, 3) : std::string("-")) << " | " << row.spread
+            << " | " << row.target << " | " << (row.holds ? "yes" : "**no**") << " |\n";
+    }
+}
+
+// The camera folder's memory figure, from a fresh process of this program.
+figures::CameraMemory cameraMemoryInFreshProcess() {
+    figures::CameraMemory memory;
+    // Through the shell, for which /proc/self/exe would be the shell itself.
+    const std::string command =
+        "'" + QCoreApplication::applicationFilePath().toStdString() + "' --camera-memory";
+    std::FILE* child = popen(command.c_str(), "r");
+    if (!child)
+        return memory;
+    if (std::fscanf(child, "%lld %lld", &memory.afterStart, &memory.afterVisit) != 2)
+        memory = {};
+    pclose(child);
+    return memory;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName("Vetrina");
+    if (argc > 1 && std::string(argv[1]) == "--camera-memory") {
+        const figures::CameraMemory memory = figures::memoryOverCameraFolder();
+        std::printf("%lld %lld\n", memory.afterStart, memory.afterVisit);
+        return 0;
+    }
     // A run of chosen figures (for profiling) measures only those and writes no results.
     bool partial = false;
     for (int i = 1; i < argc; ++i)
@@ -96,6 +130,12 @@ int main(int argc, char** argv) {
         memory = figures::memoryOverTwoPasses(VETRINA_STAGE_DIR "/");
     }
 
+    figures::CameraMemory cameraMemory;
+    if (!partial) {
+        std::fprintf(stderr, "memory: a folder of camera photos, in a fresh process\n");
+        cameraMemory = cameraMemoryInFreshProcess();
+    }
+
     figures::registerTimedFigures();
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -108,6 +148,7 @@ int main(int argc, char** argv) {
     const double gap = figures::longestLoopGap(20);
 
     std::vector<Row> rows;
+    std::vector<Row> busyRows;
     // Work on one thread is timed by its processor time, which other programs on the machine
     // disturb least; work spread over threads (loads, zoom and page fills) and the start-up by
     // the wall clock.
@@ -131,8 +172,9 @@ int main(int argc, char** argv) {
                         measured > 0 && base > 0 && ratio <= target});
     };
     // Figures timed by turns with their baseline.
-    const auto pairedRow = [&](const std::string& figure, const std::string& name,
-                               const std::string& baseText, double target, Clock clock) {
+    const auto pairedRowOf = [&](std::vector<Row>& table, const std::string& figure,
+                                 const std::string& name, const std::string& baseText,
+                                 double target, Clock clock) {
         const auto found = reporter.medians.find(name);
         const auto baseFound = reporter.pairedBaselines.find(name);
         const double measured = found == reporter.medians.end() ? 0 : found->second;
@@ -142,18 +184,50 @@ int main(int argc, char** argv) {
         const auto ratios = reporter.pairedRatios.find(name);
         const double ratio =
             ratios == reporter.pairedRatios.end() ? 0 : figures::median(ratios->second);
-        rows.push_back(
-            {figure + (clock == Wall ? " (wall)" : " (processor)"),
-             name + " " + fixed(measured, 3) + " ms", baseText + " " + fixed(base, 3) + " ms",
-             ratio, "<= " + fixed(target, 2) + " x", measured > 0 && base > 0 && ratio <= target});
+        std::string spread = "-";
+        if (ratios != reporter.pairedRatios.end() && !ratios->second.empty()) {
+            const auto [low, high] =
+                std::minmax_element(ratios->second.begin(), ratios->second.end());
+            spread = fixed(*low, 3) + " - " + fixed(*high, 3);
+        }
+        table.push_back({figure + (clock == Wall ? " (wall)" : " (processor)"),
+                         name + " " + fixed(measured, 3) + " ms",
+                         baseText + " " + fixed(base, 3) + " ms", ratio,
+                         "<= " + fixed(target, 2) + " x",
+                         measured > 0 && base > 0 && ratio <= target, spread});
     };
-    pairedRow("load, 24 MP", "load/24mp", "decode", 1.05, Wall);
-    pairedRow("load, 24 MP progressive", "load/24mp-progressive", "decode", 1.05, Wall);
-    pairedRow("load, 12 MP", "load/12mp", "decode", 1.05, Wall);
-    pairedRow("load, 160 x 120", "load/thumbnail", "decode", 1.05, Wall);
-    pairedRow("page fill, small", "pagefill/small", "15 decodes", 1.2, Wall);
-    pairedRow("page fill, careless content", "pagefill/careless", "15 decodes", 0.6, Wall);
-    pairedRow("zoom", "zoom", "decode", 1.1, Wall);
+    const auto pairedRow = [&](const std::string& figure, const std::string& name,
+                               const std::string& baseText, double target, Clock clock) {
+        pairedRowOf(rows, figure, name, baseText, target, clock);
+    };
+    // The figures a visitor meets, in both tables: the quiet machine's and the busy one's.
+    const auto visitorRows = [&](std::vector<Row>& table, const std::string& prefix,
+                                 double cameraPageTarget) {
+        const auto row = [&](const std::string& figure, const std::string& name,
+                             const std::string& baseText, double target) {
+            pairedRowOf(table, figure, prefix + name, baseText, target, Wall);
+        };
+        row("load, 24 MP", "load/24mp", "limit", 1.05);
+        row("load, 24 MP, new picture memory", "load/24mp-first", "limit", 1.1);
+        row("load, 24 MP progressive", "load/24mp-progressive", "limit", 1.05);
+        row("load, 12 MP", "load/12mp", "limit", 1.05);
+        row("load, 160 x 120", "load/thumbnail", "limit", 1.05);
+        row("load, 160 x 120, new picture memory", "load/thumbnail-first", "limit", 1.1);
+        row("page fill, 160 x 120", "pagefill/small", "15 limits", 1.1);
+        row("page fill, 12 MP thumbnails, first fill", "pagefill/camera-first", "15 limits",
+            cameraPageTarget);
+        row("page fill, 12 MP thumbnails, repeated", "pagefill/camera", "15 limits",
+            cameraPageTarget);
+        row("zoom, 24 MP, first show", "zoom/24mp-first", "limit", 1.1);
+        row("zoom, 24 MP, repeated", "zoom/24mp", "limit", 1.1);
+        row("zoom, 12 MP, first show", "zoom/12mp-first", "limit", 1.1);
+        row("zoom, 12 MP, repeated", "zoom/12mp", "limit", 1.1);
+        row("zoom after an orientation change", "zoom/turn", "limit", 1.2);
+        row("zoom step to a prepared photo", "step/zoom-prepared", "unprepared step", 0.1);
+        row("page step to a prepared page", "step/page-prepared", "unprepared step", 0.1);
+    };
+    visitorRows(rows, "", 0.7);
+    visitorRows(busyRows, "busy/", 1.1);
     ratioRow("repaint, zoom view", "repaint/zoom", "baseline/24mp", 1, 0.05);
     ratioRow("repaint, album panel", "repaint/album", "baseline/24mp", 1, 0.05);
     ratioRow("glass", "glass/panel", "glass/copy", 1, 3);
@@ -163,25 +237,31 @@ int main(int argc, char** argv) {
                     "after pass 2: " + fixed(memory.afterSecondPass / 1048576.0, 1) + " MB",
                     "after pass 1: " + fixed(memory.afterFirstPass / 1048576.0, 1) + " MB",
                     memoryRatio, "<= 1.05 x", memoryRatio <= 1.05});
+    const double cameraRatio =
+        cameraMemory.afterStart > 0 ? double(cameraMemory.afterVisit) / cameraMemory.afterStart : 0;
+    rows.push_back(
+        {"memory, camera photos (fresh process)",
+         "after 4 pages and 50 photos: " + fixed(cameraMemory.afterVisit / 1048576.0, 1) + " MB",
+         "after start: " + fixed(cameraMemory.afterStart / 1048576.0, 1) + " MB", cameraRatio,
+         "<= 2.00 x", cameraRatio > 0 && cameraRatio <= 2});
     rows.push_back(
         {"loop gap", "longest silence " + fixed(gap, 1) + " ms", "-", 0, "<= 110 ms", gap <= 110});
 
     std::ostringstream out;
     out << "# Benchmark results\n\n"
-        << "Written by `make bench`; each run replaces this file. Times are medians of five "
+        << "Written by `make bench`; each run replaces this file. Times are medians of seven "
            "repetitions, of the timing thread's processor time or of the wall clock as each "
            "figure says; every ratio is against a baseline measured in the same run, and all "
-           "but the repaint and glass figures time the figure and its baseline by turns; the "
-           "ratio of such a figure is the median of its repetitions' ratios. A "
-           "start-up time is the median of nine starts. A baseline decode is libjpeg-turbo's "
-           "plain loop into an RGB buffer kept from run to run.\n\n"
-        << "| figure | measured | baseline | ratio | target | holds |\n"
-        << "|---|---|---|---|---|---|\n";
-    for (const Row& row : rows) {
-        out << "| " << row.figure << " | " << row.measured << " | " << row.baseline << " | "
-            << (row.ratio > 0 ? fixed(row.ratio, 3) : std::string("-")) << " | " << row.target
-            << " | " << (row.holds ? "yes" : "**no**") << " |\n";
-    }
+           "but the repaint and glass figures time the figure and its baseline by turns, the "
+           "order alternating (A B, B A, ...); the ratio of such a figure is the median of its "
+           "repetitions' ratios, their spread beside it. A start-up time is the median of nine "
+           "starts. The limit of a load is one thread of libjpeg-turbo opening, reading and "
+           "closing the same file and decoding it at the scale that covers the view's drawn "
+           "picture, as the program does; at first use both take new memory. The repaint "
+           "figures are against a plain full-size decode of the 24 MP photo.\n\n";
+    writeTable(out, rows);
+    out << "\n## With one core kept busy by another process\n\n";
+    writeTable(out, busyRows);
     for (const auto& [name, message] : reporter.errors)
         out << "\nError in " << name << ": " << message << "\n";
     out << "\n## Machine\n\n"

@@ -4,6 +4,7 @@
 #include "app/ImageControl.h"
 #include "app/MainWindow.h"
 #include "app/album/ImageView.h"
+#include "app/album/NeighbourPictures.h"
 #include "app/panels/GlassPanel.h"
 #include "bench/Baseline.h"
 #include "bench/Inputs.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include <memory>
 #include <spawn.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,22 +91,40 @@ double secondsOf(clockid_t clock) {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// Times the subject and its baseline by turns, so that a change in what else the machine runs
-// falls on both alike. The iteration time is the subject's; the counter "baseline_ms" holds the
-// baseline's mean. Work on one thread is timed by the thread's processor time, work spread over
-// threads by the wall clock.
+// What runs untimed before the subject or its baseline, each time.
+struct Setup {
+    std::function<void()> subject;
+    std::function<void()> baseline;
+};
+
+// Times the subject and its baseline by turns, the order alternating (A B, B A, A B...), so that
+// a change in what else the machine runs falls on both alike. The iteration time is the
+// subject's; the counter "baseline_ms" holds the baseline's mean. Work on one thread is timed by
+// the thread's processor time, work spread over threads by the wall clock.
 void paired(benchmark::State& state, const std::function<void()>& subject,
             const std::function<void()>& baseline, bool wall,
-            const std::function<void()>& untimed = {}) {
+            const std::function<void()>& untimed = {}, const Setup& setup = {}) {
     const clockid_t clock = wall ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID;
-    double baselineSeconds = 0;
-    for (auto _ : state) {
+    const auto timed = [&](const std::function<void()>& before, const std::function<void()>& run) {
+        if (before)
+            before();
         const double start = secondsOf(clock);
-        baseline();
-        const double middle = secondsOf(clock);
-        subject();
-        state.SetIterationTime(secondsOf(clock) - middle);
-        baselineSeconds += middle - start;
+        run();
+        return secondsOf(clock) - start;
+    };
+    double baselineSeconds = 0;
+    bool baselineFirst = true;
+    for (auto _ : state) {
+        double subjectTime = 0;
+        if (baselineFirst) {
+            baselineSeconds += timed(setup.baseline, baseline);
+            subjectTime = timed(setup.subject, subject);
+        } else {
+            subjectTime = timed(setup.subject, subject);
+            baselineSeconds += timed(setup.baseline, baseline);
+        }
+        baselineFirst = !baselineFirst;
+        state.SetIterationTime(subjectTime);
         if (untimed)
             untimed();
     }
@@ -111,38 +132,57 @@ void paired(benchmark::State& state, const std::function<void()>& subject,
         benchmark::Counter(baselineSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 
-void programLoad(benchmark::State& state, const PhotoKind* kind) {
+const QSize zoomArea(641, 481), thumbnailArea(137, 105);
+
+// A load into a view of the zoom's size (the thumbnail's for the thumbnail) against the limit.
+// Repeated, both keep their memory from run to run, and the first run, which asks for it, is
+// not timed; at first use both take new memory each time.
+void programLoad(benchmark::State& state, const PhotoKind* kind, bool firstUse) {
     const std::string path = inputs::photo(*kind);
-    const QByteArray jpeg = inputs::bytes(path);
     std::vector<std::uint8_t> rgb;
     ImageView view;
-    view.resize(641, 481);
-    // Both keep their memory from run to run; the first run, which asks for it, is not timed.
+    const QSize area = kind == &inputs::kThumbnail ? thumbnailArea : zoomArea;
+    view.resize(area);
     view.loadJpeg(path);
-    decodeBaseline(jpeg, rgb);
+    decodeLimit(path, area, rgb);
+    Setup setup;
+    if (firstUse)
+        setup = {[&] { view.blank(); }, [&] { std::vector<std::uint8_t>().swap(rgb); }};
     paired(
         state,
         [&] {
             if (view.loadJpeg(path) != JpegLoadResult::Loaded)
                 state.SkipWithError("the picture did not load");
         },
-        [&] { decodeBaseline(jpeg, rgb); }, true);
+        [&] { decodeLimit(path, area, rgb); }, true, {}, setup);
 }
 
-void pageFill(benchmark::State& state, const PhotoKind* thumbnails) {
+// The first page filled again, against 15 limit decodes of its thumbnail. At first use every
+// view has given up its picture, and the limit takes new memory for each decode.
+void pageFill(benchmark::State& state, const PhotoKind* thumbnails, bool firstUse) {
     Window window(inputs::contentFolder(thumbnails == &inputs::kThumbnail ? "small" : "careless",
                                         *thumbnails));
-    const QByteArray jpeg = inputs::bytes(inputs::photo(*thumbnails));
+    const std::string path = inputs::photo(*thumbnails);
     std::vector<std::uint8_t> rgb;
     window->ImgAlbumClick();
     window.settle();
+    Setup setup;
+    if (firstUse) {
+        setup.subject = [&] {
+            for (int slot = 1; slot <= 15; ++slot)
+                window.slot(slot)->blank();
+        };
+    }
     paired(
         state, [&] { window->LoadAlbumPage(1); },
         [&] {
-            for (int slot = 0; slot < 15; ++slot)
-                decodeBaseline(jpeg, rgb);
+            for (int slot = 0; slot < 15; ++slot) {
+                if (firstUse)
+                    std::vector<std::uint8_t>().swap(rgb);
+                decodeLimit(path, thumbnailArea, rgb);
+            }
         },
-        true, [&] { window.settle(); });
+        true, [&] { window.settle(); }, setup);
     window.failed(state);
 }
 
@@ -154,20 +194,133 @@ void openZoom(Window& window) {
     window.settle();
 }
 
-void zoom(benchmark::State& state) {
-    Window window(inputs::contentFolder("small", inputs::kThumbnail));
-    const QByteArray jpeg = inputs::bytes(inputs::photo(inputs::kPhoto24));
+// How the zoom is asked to show a photo of the camera folder.
+enum class ZoomKind {
+    Repeated24, // photo 185 shown again
+    First24,    // photo 185 shown into a view that gave up its picture
+    Repeated12, // photo 187, 12 megapixels
+    First12,    //
+    Turn,       // photo 186, upright, stepped to from the lying 185
+};
+
+std::string cameraPhoto(int number) {
+    return inputs::cameraFolder() + "Foto/Immagine " + std::to_string(number) + ".jpg";
+}
+
+// The zoom view shows a photo and paints it, against the limit decode of that photo.
+void zoom(benchmark::State& state, ZoomKind kind) {
+    Window window(inputs::cameraFolder());
+    const bool twelve = kind == ZoomKind::Repeated12 || kind == ZoomKind::First12;
+    const int start = twelve ? 187 : 185;
+    const std::string path = cameraPhoto(kind == ZoomKind::Turn ? 186 : start);
     std::vector<std::uint8_t> rgb;
-    openZoom(window);
+    window->ImgAlbumClick();
+    window.settle();
+    // The turn steps back to 185 and forward to 186 again: it starts on 186.
+    window->ImageEnViewClick(window.slot(kind == ZoomKind::Turn ? 2 : start - 184));
+    window.settle();
+    const bool firstUse = kind == ZoomKind::First24 || kind == ZoomKind::First12;
+    Setup setup;
+    if (firstUse)
+        setup = {[&] { window->ImgZoom->blank(); }, [&] { std::vector<std::uint8_t>().swap(rgb); }};
+    // Back on the lying photo, its preparation of neighbours not yet asked for: the step to the
+    // upright one loads it.
+    if (kind == ZoomKind::Turn)
+        setup.subject = [&] {
+            window->ImgZoomBackClick();
+            window->neighbourPictures()->want(NeighbourPictures::Group::Zoom, {});
+        };
     paired(
         state,
         [&] {
-            window->ShowZoomPhoto();
+            if (kind == ZoomKind::Turn)
+                window->ImgZoomNextClick();
+            else
+                window->ShowZoomPhoto();
             window->ImgZoom->repaint();
         },
-        [&] { decodeBaseline(jpeg, rgb); }, true);
+        [&] { decodeLimit(path, zoomArea, rgb); }, true, [&] { window.settle(); }, setup);
     window.failed(state);
 }
+
+// A step to a prepared neighbour against the same step unprepared, from the click to the new
+// picture set: the zoom from photo 185 to 186, or the album from page 1 to page 2.
+void preparedStep(benchmark::State& state, bool zoomStep) {
+    Window window(inputs::cameraFolder());
+    // On page 2 or photo 186, since each step is timed from page 1 or photo 185.
+    window->ImgAlbumClick();
+    window.settle();
+    if (zoomStep)
+        window->ImageEnViewClick(window.slot(2));
+    else
+        window->ImgAlbumNextClick();
+    window.settle();
+    NeighbourPictures& neighbours = *window->neighbourPictures();
+    const std::string folder = inputs::cameraFolder();
+    const auto back = [&] {
+        if (zoomStep)
+            window->ImgZoomBackClick();
+        else
+            window->ImgAlbumBackClick();
+    };
+    const auto step = [&] {
+        if (zoomStep)
+            window->ImgZoomNextClick();
+        else
+            window->ImgAlbumNextClick();
+    };
+    const auto prepared = [&] {
+        if (zoomStep)
+            return neighbours.isPrepared(folder + "Foto/Immagine 186.jpg", zoomArea);
+        for (int photo = 200; photo < 215; ++photo) {
+            if (!neighbours.isPrepared(folder + "Ombre/Immagine " + std::to_string(photo) + ".jpg",
+                                       thumbnailArea))
+                return false;
+        }
+        return true;
+    };
+    const Setup setup{[&] {
+                          back();
+                          window.settle();
+                          if (!QTest::qWaitFor(prepared, 20000))
+                              state.SkipWithError("the neighbour was never prepared");
+                      },
+                      [&] {
+                          back();
+                          window.settle();
+                          neighbours.want(zoomStep ? NeighbourPictures::Group::Zoom
+                                                   : NeighbourPictures::Group::Album,
+                                          {});
+                      }};
+    paired(
+        state, step, step, true, [&] { window.settle(); }, setup);
+    window.failed(state);
+}
+
+// Another process keeps one core busy for as long as this lives.
+class BusyCore {
+public:
+    BusyCore() {
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            volatile unsigned long spin = 0;
+            for (;;)
+                spin = spin + 1;
+        }
+    }
+    ~BusyCore() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    BusyCore(const BusyCore&) = delete;
+    BusyCore& operator=(const BusyCore&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
 
 void repaintZoom(benchmark::State& state) {
     Window window(inputs::contentFolder("small", inputs::kThumbnail));
@@ -285,7 +438,7 @@ benchmark::internal::Benchmark* common(benchmark::internal::Benchmark* b, int it
         b->UseManualTime();
     else
         b->UseRealTime();
-    return b->Unit(benchmark::kMillisecond)->Iterations(iterations)->Repetitions(5);
+    return b->Unit(benchmark::kMillisecond)->Iterations(iterations)->Repetitions(7);
 }
 
 long long residentBytes() {
@@ -305,6 +458,20 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// Registers a figure timed by turns with its baseline, once on a quiet machine and once, under
+// "busy/", with one core kept busy by another process.
+template <typename... Args>
+void registerPaired(const std::string& name, int iterations,
+                    void (*figure)(benchmark::State&, Args...), Args... args) {
+    common(benchmark::RegisterBenchmark(name.c_str(), figure, args...), iterations, true);
+    common(benchmark::RegisterBenchmark(("busy/" + name).c_str(),
+                                        [=](benchmark::State& state) {
+                                            const BusyCore busy;
+                                            figure(state, args...);
+                                        }),
+           iterations, true);
+}
+
 void registerTimedFigures() {
     const std::pair<const char*, const PhotoKind*> photos[] = {
         {"24mp", &inputs::kPhoto24},
@@ -314,17 +481,23 @@ void registerTimedFigures() {
     };
     for (const auto& [name, kind] : photos) {
         const int iterations = kind == &inputs::kThumbnail ? 2000 : 4;
-        // The repaint figures are measured against the 24-megapixel decode alone.
+        // The repaint figures are measured against the 24-megapixel full decode alone.
         if (kind == &inputs::kPhoto24)
             common(benchmark::RegisterBenchmark("baseline/24mp", baselineDecode, kind), iterations);
-        common(
-            benchmark::RegisterBenchmark((std::string("load/") + name).c_str(), programLoad, kind),
-            iterations, true);
+        registerPaired(std::string("load/") + name, iterations, programLoad, kind, false);
     }
-    common(benchmark::RegisterBenchmark("pagefill/small", pageFill, &inputs::kThumbnail), 100,
-           true);
-    common(benchmark::RegisterBenchmark("pagefill/careless", pageFill, &inputs::kPhoto12), 2, true);
-    common(benchmark::RegisterBenchmark("zoom", zoom), 4, true);
+    registerPaired("load/24mp-first", 4, programLoad, &inputs::kPhoto24, true);
+    registerPaired("load/thumbnail-first", 500, programLoad, &inputs::kThumbnail, true);
+    registerPaired("pagefill/small", 100, pageFill, &inputs::kThumbnail, false);
+    registerPaired("pagefill/camera", 2, pageFill, &inputs::kPhoto12, false);
+    registerPaired("pagefill/camera-first", 2, pageFill, &inputs::kPhoto12, true);
+    registerPaired("zoom/24mp", 4, zoom, ZoomKind::Repeated24);
+    registerPaired("zoom/24mp-first", 4, zoom, ZoomKind::First24);
+    registerPaired("zoom/12mp", 4, zoom, ZoomKind::Repeated12);
+    registerPaired("zoom/12mp-first", 4, zoom, ZoomKind::First12);
+    registerPaired("zoom/turn", 4, zoom, ZoomKind::Turn);
+    registerPaired("step/zoom-prepared", 2, preparedStep, true);
+    registerPaired("step/page-prepared", 2, preparedStep, false);
     common(benchmark::RegisterBenchmark("repaint/zoom", repaintZoom), 50);
     common(benchmark::RegisterBenchmark("repaint/album", repaintAlbum), 50);
     common(benchmark::RegisterBenchmark("glass/panel", glassPanel), 50);
@@ -364,6 +537,34 @@ Memory memoryOverTwoPasses(const std::string& folder) {
     memory.afterFirstPass = residentBytes();
     pass();
     memory.afterSecondPass = residentBytes();
+    return memory;
+}
+
+CameraMemory memoryOverCameraFolder() {
+    Window window(inputs::cameraFolder());
+    window.settle();
+    CameraMemory memory;
+    memory.afterStart = residentBytes();
+    window->ImgAlbumClick();
+    window.settle();
+    for (int page = 1; page < 4; ++page) {
+        window->ImgAlbumNextClick();
+        window.settle();
+    }
+    for (int page = 1; page < 4; ++page) {
+        window->ImgAlbumBackClick();
+        window.settle();
+    }
+    window->ImageEnViewClick(window.slot(1));
+    window.settle();
+    while (window->ImgZoomNext->isVisible()) {
+        window->ImgZoomNextClick();
+        window.settle();
+    }
+    // Whatever the neighbours' thread was still preparing counts too.
+    QTest::qWait(1000);
+    window.settle();
+    memory.afterVisit = residentBytes();
     return memory;
 }
 

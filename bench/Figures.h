@@ -14,6 +14,14 @@ struct Memory {
 };
 Memory memoryOverTwoPasses(const std::string& folder);
 
+// Resident memory right after the window opened on a folder of camera photos and thumbnails,
+// and after all four pages and all 50 photos were shown, in bytes.
+struct CameraMemory {
+    long long afterStart = 0;
+    long long afterVisit = 0;
+};
+CameraMemory memoryOverCameraFolder();
+
 // The longest silence between two passes of the music, in milliseconds, over this many passes
 // played by the window's loop on a stepped output.
 double longestLoopGap(int passes);

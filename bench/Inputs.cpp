@@ -142,6 +142,21 @@ std::string contentFolder(const char* name, const PhotoKind& thumbnails) {
     return (folder + '/').toStdString();
 }
 
+std::string cameraFolder() {
+    const QString folder = kRoot + "/camera";
+    copyStartFiles(folder);
+    const QString kinds[] = {QString::fromStdString(photo(kPhoto24)),
+                             QString::fromStdString(photo(kPhoto24Portrait)),
+                             QString::fromStdString(photo(kPhoto12))};
+    const QString thumbnail = QString::fromStdString(photo(kPhoto12));
+    for (int number = 185; number < 185 + 50; ++number) {
+        copyFile(kinds[(number - 185) % 3],
+                 folder + QStringLiteral("/Foto/Immagine %1.jpg").arg(number));
+        copyFile(thumbnail, folder + QStringLiteral("/Ombre/Immagine %1.jpg").arg(number));
+    }
+    return (folder + '/').toStdString();
+}
+
 std::string loopFolder(int musicMilliseconds) {
     const QString folder = kRoot + QStringLiteral("/loop-%1ms").arg(musicMilliseconds);
     copyStartFiles(folder);

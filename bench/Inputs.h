@@ -17,6 +17,7 @@ struct PhotoKind {
 inline constexpr PhotoKind kPhoto24{"photo-24mp.jpg", 6000, 4000, false};
 inline constexpr PhotoKind kPhoto24Progressive{"photo-24mp-progressive.jpg", 6000, 4000, true};
 inline constexpr PhotoKind kPhoto12{"photo-12mp.jpg", 4000, 3000, false};
+inline constexpr PhotoKind kPhoto24Portrait{"photo-24mp-portrait.jpg", 4000, 6000, false};
 inline constexpr PhotoKind kThumbnail{"thumbnail.jpg", 160, 120, false};
 
 // Path of the picture, encoded on first use.
@@ -28,6 +29,11 @@ QByteArray bytes(const std::string& path);
 // A program folder whose first album page holds 15 thumbnails of the given kind and whose photo
 // 185 is the 24-megapixel picture; the rest is the demo content's (background, sounds, texts).
 std::string contentFolder(const char* name, const PhotoKind& thumbnails);
+
+// A program folder as a visitor's camera fills it: all 50 photos 24 megapixels (photo 186 and
+// every third after it upright, the rest lying, 187 and every third after it 12 megapixels),
+// all 50 thumbnails 12-megapixel photos.
+std::string cameraFolder();
 
 // A program folder whose music is a steady tone of the given length, for the loop.
 std::string loopFolder(int musicMilliseconds);

@@ -8,12 +8,14 @@
 #include "app/album/DecodeHelpers.h"
 #include "app/album/ImageView.h"
 #include "app/album/JobQueue.h"
+#include "app/album/NeighbourPictures.h"
 #include "app/panels/BorderedPanel.h"
 #include "app/panels/GlassPanel.h"
 #include "content/ContentFolder.h"
 #include "content/Errors.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -53,6 +55,7 @@ struct SlotLoad {
     ImageView* view = nullptr;
     std::string path;
     QImage picture; // the view's own, decoded into where the new picture fits it
+    JpegViewFit fit;
     JpegLoadResult result = JpegLoadResult::NotDecoded;
     std::optional<content::FileOpenError> openError;
     std::exception_ptr failure; // anything else, rethrown in slot order
@@ -87,7 +90,7 @@ private:
 
 void decodeSlot(SlotLoad& load, DecodeHelpers& helpers) {
     try {
-        load.result = loadJpegFile(load.path, load.picture, jpegPixelLimit, &helpers);
+        load.result = loadJpegFile(load.path, load.picture, jpegPixelLimit, &helpers, &load.fit);
     } catch (const content::FileOpenError& error) {
         load.openError = error;
     } catch (...) {
@@ -122,6 +125,14 @@ void showDescription(Label& label, std::string_view line) {
     label.setText(fromWindows1252(line.substr(0, std::size_t(label.shownLimit()))));
 }
 
+// Puts a prepared picture into its view as its own load would have.
+void showPrepared(ImageView& view, PreparedPicture prepared) {
+    if (prepared.result == JpegLoadResult::NotDecoded)
+        view.blank();
+    else
+        view.setPicture(prepared.picture, prepared.fullSize);
+}
+
 } // namespace
 
 int slotOfViewName(const QString& name) {
@@ -147,6 +158,35 @@ void TFrmMain::buildAlbumViews() {
     ImgZoom->setAttribute(Qt::WA_OpaquePaintEvent);
     ImgZoom->setGeometry(AlbumDesign::zoomBounds);
     ImgZoom->setBackground(palette().color(QPalette::Button));
+    neighbours_ = new NeighbourPictures(this);
+}
+
+void TFrmMain::prepareAlbumNeighbours(int page) {
+    std::vector<NeighbourPictures::Wanted> wanted;
+    // Visitors step forward more often than back.
+    for (const int neighbour : {page + 1, page - 1}) {
+        if (neighbour < 1 || neighbour > Album.PageCount)
+            continue;
+        for (int slot = 1; slot <= Album.PhotosPerPage; ++slot) {
+            wanted.push_back(
+                {content::numberedPicturePath(programFolder_, content::kThumbnailPrefix,
+                                              Album.SlotPhoto(neighbour, slot)),
+                 slotView(slot)->size()});
+        }
+    }
+    neighbours_->want(NeighbourPictures::Group::Album, std::move(wanted));
+}
+
+void TFrmMain::prepareZoomNeighbours() {
+    std::vector<NeighbourPictures::Wanted> wanted;
+    const int last = Album.FirstPhoto + Album.PhotoCount - 1;
+    for (const int photo : {Album.CurrentPhoto + 1, Album.CurrentPhoto - 1}) {
+        if (photo >= Album.FirstPhoto && photo <= last)
+            wanted.push_back(
+                {content::numberedPicturePath(programFolder_, content::kPhotoPrefix, photo),
+                 ImgZoom->size()});
+    }
+    neighbours_->want(NeighbourPictures::Group::Zoom, std::move(wanted));
 }
 
 ImageView* TFrmMain::slotView(int slot) const {
@@ -170,9 +210,14 @@ void TFrmMain::LoadAlbumPage(int page) {
                 view->blank();
                 continue;
             }
+            if (auto prepared = neighbours_->take(path, view->size())) {
+                showPrepared(*view, std::move(*prepared));
+                continue;
+            }
             SlotLoad& load = loads.emplace_back();
             load.view = view;
             load.path = std::move(path);
+            load.fit.area = view->size();
             load.picture = view->takePicture();
         }
         // The slots are independent: decoded side by side, they come out as one by one.
@@ -190,11 +235,12 @@ void TFrmMain::LoadAlbumPage(int page) {
             if (load.result == JpegLoadResult::NotDecoded)
                 load.view->blank();
             else
-                load.view->setPicture(std::exchange(load.picture, QImage()));
+                load.view->setPicture(std::exchange(load.picture, QImage()), load.fit.fullSize);
             if (load.openError && !firstOpenError)
                 firstOpenError = std::move(load.openError);
         }
     }
+    QTimer::singleShot(0, this, [this, page] { prepareAlbumNeighbours(page); });
     if (firstOpenError)
         throw *firstOpenError;
 }
@@ -206,13 +252,17 @@ void TFrmMain::ShowZoomPhoto() {
         content::numberedPicturePath(programFolder_, content::kPhotoPrefix, Album.CurrentPhoto);
     std::optional<content::FileOpenError> openError;
     if (content::isPresent(path)) {
-        openError = loadOrBlank(*ImgZoom, path);
+        if (auto prepared = neighbours_->take(path, ImgZoom->size()))
+            showPrepared(*ImgZoom, std::move(*prepared));
+        else
+            openError = loadOrBlank(*ImgZoom, path);
         if (const auto line = Album.DescriptionLine(Album.ZoomDescriptionIndex()))
             showDescription(*LblZoomDescription, *line);
     }
     const content::ArrowVisibility arrows = Album.ZoomArrows();
     ImgZoomBack->setVisible(arrows.back);
     ImgZoomNext->setVisible(arrows.next);
+    QTimer::singleShot(0, this, [this] { prepareZoomNeighbours(); });
     if (openError)
         throw *openError;
 }

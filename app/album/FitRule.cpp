@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 PictureFit fitPicture(QSize picture, QSize area) {
     const int w = picture.width();
@@ -18,4 +19,20 @@ PictureFit fitPicture(QSize picture, QSize area) {
         return {scaled, {}};
     const QPoint origin((area.width() - drawn.width()) / 2, (area.height() - drawn.height()) / 2);
     return {scaled, QRect(origin, drawn)};
+}
+
+int coveringEighths(QSize picture, QSize drawn) {
+    for (const int eighths : {1, 2, 4}) {
+        const auto scaled = [eighths](int side) { return (std::int64_t(side) * eighths + 7) / 8; };
+        if (scaled(picture.width()) >= drawn.width() && scaled(picture.height()) >= drawn.height())
+            return eighths;
+    }
+    return 8;
+}
+
+int coveringReduction(QSize picture, QSize drawn) {
+    // Even an empty drawn rectangle keeps one pixel, so that a decoded picture is never empty.
+    const int factor = std::min(picture.width() / std::max(1, drawn.width()),
+                                picture.height() / std::max(1, drawn.height()));
+    return std::max(1, factor);
 }

@@ -13,3 +13,12 @@ struct PictureFit {
 // 1 %, each side rounded half to even and clipped to the area, centred with halves rounded down.
 // A picture of at most 1 x 1 pixel is not drawn.
 PictureFit fitPicture(QSize picture, QSize area);
+
+// The smallest of libjpeg's fast scales, in eighths (1, 2, 4 or 8), whose output of a picture of
+// the given full size still covers the drawn size in both directions; libjpeg rounds a scaled
+// side up. The sizes are in the pixels the picture is drawn in.
+int coveringEighths(QSize picture, QSize drawn);
+
+// The largest whole factor by which a picture of the given size may be reduced further and still
+// cover the drawn size in both directions; 1 when it may not.
+int coveringReduction(QSize picture, QSize drawn);

@@ -21,22 +21,27 @@ void ImageView::setBackground(const QColor& colour) {
 JpegLoadResult ImageView::loadJpeg(const std::string& path) {
     // Decoded into the picture's own memory where the new one fits it, on every core: a view
     // loads alone, so the kept helper threads take the lower parts of a large picture.
+    JpegViewFit fit{size()};
     const JpegLoadResult result =
-        loadJpegFile(path, picture_, jpegPixelLimit, &HelperThreads::shared());
-    if (result != JpegLoadResult::NotDecoded)
+        loadJpegFile(path, picture_, jpegPixelLimit, &HelperThreads::shared(), &fit);
+    if (result != JpegLoadResult::NotDecoded) {
+        fullSize_ = fit.fullSize;
         pictureChanged();
+    }
     return result;
 }
 
 QImage ImageView::takePicture() {
     QImage taken = std::move(picture_);
     picture_ = QImage();
+    fullSize_ = QSize();
     pictureChanged();
     return taken;
 }
 
-void ImageView::setPicture(const QImage& picture) {
+void ImageView::setPicture(const QImage& picture, QSize fullSize) {
     picture_ = picture;
+    fullSize_ = fullSize.isEmpty() ? picture.size() : fullSize;
     pictureChanged();
 }
 
@@ -51,15 +56,17 @@ void ImageView::blank() {
 }
 
 QRect ImageView::drawnRect() const {
-    return fitPicture(picture_.size(), size()).drawn;
+    return fitPicture(fullSize_, size()).drawn;
 }
 
 void ImageView::prepareScaled() {
-    const PictureFit fit = fitPicture(picture_.size(), size());
-    if (fit.drawn.isEmpty()) {
+    const PictureFit fit = fitPicture(fullSize_, size());
+    if (fit.drawn.isEmpty() || picture_.isNull()) {
         scaled_ = QImage();
     } else {
-        // Fast transformation is nearest-neighbour: every drawn pixel is one picture pixel.
+        // Fast transformation is nearest-neighbour: every drawn pixel is one picture pixel. A
+        // picture decoded smaller than its full size is stretched the same way to the same
+        // rectangle, so where the picture is held at full size nothing changes.
         scaled_ = picture_.scaled(fit.scaledSize, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                       .copy(QRect(QPoint(0, 0), fit.drawn.size()));
     }

@@ -8,8 +8,9 @@
 #include <QWidget>
 #include <string>
 
-// A view of one decoded picture, held at full size and drawn by the fit rule on a background
-// colour without smoothing. It reports the pointer entering and leaving it and left clicks.
+// A view of one decoded picture, drawn by the fit rule on a background colour without smoothing.
+// The rule lays out the picture at its full size; the view holds it only as large as it is drawn
+// (see JpegViewFit). It reports the pointer entering and leaving it and left clicks.
 class ImageView : public QWidget {
     Q_OBJECT
 
@@ -20,18 +21,21 @@ public:
     void setBackground(const QColor& colour);
     QColor background() const { return background_; }
 
-    // Decodes a JPEG file into the view. A file with nothing decodable leaves the picture as it
-    // was; the caller decides whether to blank. Throws content::FileOpenError like
-    // loadJpegFile, leaving the view unchanged.
+    // Decodes a JPEG file into the view, at the view's current size. A file with nothing decodable
+    // leaves the picture as it was; the caller decides whether to blank. Throws
+    // content::FileOpenError like loadJpegFile, leaving the view unchanged.
     JpegLoadResult loadJpeg(const std::string& path);
 
     // Hands the picture out, for a load elsewhere to decode into its memory; the view shows
     // only its background until it gets a picture again.
     QImage takePicture();
 
-    // Replaces the picture; a null picture leaves only the background colour.
-    void setPicture(const QImage& picture);
+    // Replaces the picture, laid out by the fit rule as if it were of the full size (its own
+    // size when empty); a null picture leaves only the background colour.
+    void setPicture(const QImage& picture, QSize fullSize = {});
     const QImage& picture() const { return picture_; }
+    // The size the fit rule lays the picture out at.
+    QSize fullSize() const { return fullSize_; }
 
     // Drops the picture: the view shows nothing but its background colour.
     void blank();
@@ -56,6 +60,7 @@ private:
     void prepareScaled();
 
     QImage picture_;
+    QSize fullSize_;
     QColor background_;
     QImage scaled_;   // the drawn part of the picture at the fitted scale
     QSize scaledFor_; // the view size scaled_ was made for; empty when it must be remade

@@ -1,6 +1,7 @@
 #include "app/album/JpegFile.h"
 
 #include "app/album/DecodeHelpers.h"
+#include "app/album/FitRule.h"
 #include "content/Errors.h"
 #include "content/RegularFile.h"
 
@@ -26,9 +27,61 @@
 
 namespace {
 
-// libjpeg's own working memory (progressive files keep every coefficient) stays below this;
-// beyond it the decoder fails instead of swapping, since it has no backing store.
-constexpr long decoderMemoryLimit = 512L * 1024 * 1024;
+// libjpeg's working memory beside a progressive file's coefficients: row buffers and tables.
+// Beyond its limit the decoder fails instead of swapping, since it has no backing store.
+constexpr long decoderMemoryMargin = 32L * 1024 * 1024;
+
+// The coefficient memory of the decodes under way, shared by every thread.
+class DecoderMemory {
+public:
+    // Takes the bytes once they are free; false when they never could be.
+    bool take(std::int64_t bytes) {
+        if (bytes > jpegDecoderMemory)
+            return false;
+        if (bytes == 0)
+            return true;
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [&] { return inUse_ + bytes <= jpegDecoderMemory; });
+        inUse_ += bytes;
+        return true;
+    }
+
+    void give(std::int64_t bytes) {
+        if (bytes == 0)
+            return;
+        {
+            const std::lock_guard lock(mutex_);
+            inUse_ -= bytes;
+        }
+        freed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    std::int64_t inUse_ = 0;
+};
+
+DecoderMemory& decoderMemory() {
+    static DecoderMemory memory;
+    return memory;
+}
+
+// What a multi-scan file's decoder holds for its coefficients: every block of every component,
+// whole sampling units, 64 coefficients of two bytes each. Known once the header is read.
+std::int64_t coefficientBytes(const jpeg_decompress_struct& info) {
+    std::int64_t bytes = 0;
+    for (int i = 0; i < info.num_components; ++i) {
+        const jpeg_component_info& component = info.comp_info[i];
+        const auto whole = [](std::int64_t blocks, std::int64_t unit) {
+            return (blocks + unit - 1) / unit * unit;
+        };
+        bytes += whole(component.width_in_blocks, component.h_samp_factor) *
+                 whole(component.height_in_blocks, component.v_samp_factor) * DCTSIZE2 *
+                 std::int64_t(sizeof(JCOEF));
+    }
+    return bytes;
+}
 
 constexpr std::size_t markerSearchLength = 100;
 
@@ -179,6 +232,85 @@ QImage newPicture(JDIMENSION width, JDIMENSION height) {
     return picture;
 }
 
+// Averages the decoder's rows in blocks of factor x factor pixels (fewer at the right and bottom
+// edges) as they come, so that a picture far larger than its view is never held whole.
+class RowReducer {
+public:
+    static constexpr JDIMENSION batchRows = 16;
+
+    // The decoder's rows, width pixels of four bytes each, go reduced to the picture's rows.
+    bool start(int factor, JDIMENSION width, unsigned char* bits, std::size_t stride) {
+        factor_ = JDIMENSION(factor);
+        width_ = width;
+        bits_ = bits;
+        stride_ = stride;
+        try {
+            batch_.resize(std::size_t(width) * 4 * batchRows);
+            sums_.assign(std::size_t(reducedSide(width, factor)) * 4, 0);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+
+    int factor() const { return int(factor_); }
+    static JDIMENSION reducedSide(JDIMENSION side, int factor) {
+        return (side + JDIMENSION(factor) - 1) / JDIMENSION(factor);
+    }
+
+    // Where the decoder writes the given row of its next batch.
+    unsigned char* batchRow(JDIMENSION row) {
+        return batch_.data() + std::size_t(row) * width_ * 4;
+    }
+
+    // Takes the first rows of the batch, as decoded.
+    void add(JDIMENSION rows) {
+        for (JDIMENSION row = 0; row < rows; ++row) {
+            const unsigned char* pixel = batchRow(row);
+            std::uint32_t* sum = sums_.data();
+            for (JDIMENSION x = 0; x < width_; sum += 4) {
+                const JDIMENSION end = std::min(width_, x + factor_);
+                for (; x < end; ++x, pixel += 4) {
+                    sum[0] += pixel[0];
+                    sum[1] += pixel[1];
+                    sum[2] += pixel[2];
+                    sum[3] += pixel[3];
+                }
+            }
+            if (++band_ == factor_)
+                finish();
+        }
+    }
+
+    // Writes the rows summed so far as one reduced row.
+    void finish() {
+        if (band_ == 0)
+            return;
+        unsigned char* out = bits_ + std::size_t(rows_) * stride_;
+        const std::uint32_t* sum = sums_.data();
+        for (JDIMENSION x = 0; x < width_; x += factor_, sum += 4, out += 4) {
+            const std::uint32_t count = std::min(factor_, width_ - x) * band_;
+            for (int c = 0; c < 4; ++c)
+                out[c] = static_cast<unsigned char>((sum[c] + count / 2) / count);
+        }
+        std::fill(sums_.begin(), sums_.end(), 0);
+        band_ = 0;
+        ++rows_;
+    }
+
+    int rows() const { return rows_; }
+
+private:
+    JDIMENSION factor_ = 1;
+    JDIMENSION width_ = 0;
+    unsigned char* bits_ = nullptr;
+    std::size_t stride_ = 0;
+    std::vector<unsigned char> batch_;
+    std::vector<std::uint32_t> sums_;
+    std::uint32_t band_ = 0; // rows summed into sums_
+    int rows_ = 0;           // reduced rows written
+};
+
 // Where the decoder writes. The caller's picture is reused when it is unshared and of the size
 // and layout, since first writes to new memory cost more than the decode; otherwise a new
 // picture takes its place once decoded. While the caller's picture is reused, the first rows
@@ -187,8 +319,12 @@ QImage newPicture(JDIMENSION width, JDIMENSION height) {
 struct Output {
     QImage* picture; // the caller's
     QImage* other;   // the new picture, when the caller's is not reused
+    RowReducer* reducer;
+    JpegViewFit* fit; // null: decoded at full resolution
     unsigned char* firstRows = nullptr;
     bool reused = false;
+    std::int64_t reservedMemory = 0; // of the shared decoder memory, for the caller to give back
+    QSize fullSize{};                // the size the fit rule takes
 
     // The memory the decoder writes to is there.
     bool made() const { return reused ? firstRows != nullptr : !other->isNull(); }
@@ -328,7 +464,7 @@ void decodeParts(PictureParts& parts, std::size_t first) {
     }
 
     jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = decoderMemoryLimit;
+    info.mem->max_memory_to_use = decoderMemoryMargin;
     readFrom(info, source.jpeg);
     jpeg_read_header(&info, TRUE);
     info.out_color_space = source.space;
@@ -451,13 +587,17 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit, S
     quietErrors(info, errors);
     if (setjmp(errors.jump)) {
         endSplit(split);
-        const Decoded failed = outcome(info, output->made(), true);
+        Decoded failed = outcome(info, output->made(), true);
+        if (output->reducer->factor() > 1) {
+            output->reducer->finish();
+            failed.rows = output->reducer->rows();
+        }
         jpeg_destroy_decompress(&info);
         return failed;
     }
 
     jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = decoderMemoryLimit;
+    info.mem->max_memory_to_use = decoderMemoryMargin;
     readFrom(info, jpeg);
     jpeg_read_header(&info, TRUE);
     // Only a multi-scan file reads further scans; a single-scan file meeting another scan fails
@@ -470,16 +610,55 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit, S
     // libjpeg has no CMYK to RGB conversion: those come out as CMYK and are converted after.
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : rgb32Space;
-    const int eighths = scaleEighths(info.image_width, info.image_height, pixelLimit);
-    if (eighths == 0) {
+    const int limitEighths = scaleEighths(info.image_width, info.image_height, pixelLimit);
+    if (limitEighths == 0) {
         jpeg_destroy_decompress(&info);
         return {};
     }
+    // The size a full decode gives, within the limit: the fit rule's.
+    const auto atEighths = [](JDIMENSION side, int eighths) {
+        return int((std::int64_t(side) * eighths + 7) / 8);
+    };
+    const QSize declared(int(info.image_width), int(info.image_height));
+    output->fullSize = {atEighths(info.image_width, limitEighths),
+                        atEighths(info.image_height, limitEighths)};
+    int eighths = limitEighths;
+    int factor = 1;
+    if (output->fit) {
+        // Covering the fitted size before clipping keeps a part clipped by the one-per-cent
+        // floor as sharp as the rest of the picture would be.
+        const QSize drawn = fitPicture(output->fullSize, output->fit->area).scaledSize;
+        eighths = std::min(limitEighths, coveringEighths(declared, drawn));
+        if (eighths == 1)
+            factor = coveringReduction(
+                {atEighths(info.image_width, 1), atEighths(info.image_height, 1)}, drawn);
+    }
+    // A multi-scan file's coefficients are held whole, whatever the scale: a file declaring a
+    // huge size is refused here, before its memory is taken.
+    output->reservedMemory = singleScan ? 0 : coefficientBytes(info);
+    if (!decoderMemory().take(output->reservedMemory)) {
+        output->reservedMemory = 0;
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    info.mem->max_memory_to_use = long(output->reservedMemory) + decoderMemoryMargin;
     info.scale_num = unsigned(eighths);
     info.scale_denom = 8;
     jpeg_start_decompress(&info);
-    JSAMPROW rows[16];
-    if (!makePicture(output, info.output_width, info.output_height, JDIMENSION(std::size(rows)))) {
+    JSAMPROW rows[RowReducer::batchRows];
+    const bool reducing = factor > 1;
+    // A helper reads through the data above its part; at a reduced scale that reading is a
+    // larger share of the work. Measured on two busy cores, splitting a 12-megapixel photo
+    // decoded at a quarter, or a 3-megapixel one at a half, took about 1.5 times the processor
+    // time and the wall time of one decoder: only a picture decoded at its full size is split.
+    const bool splittable = !reducing && eighths == limitEighths;
+    RowReducer* const reducer = output->reducer;
+    const bool made = reducing
+                          ? makePicture(output, RowReducer::reducedSide(info.output_width, factor),
+                                        RowReducer::reducedSide(info.output_height, factor), 0)
+                          : makePicture(output, info.output_width, info.output_height,
+                                        JDIMENSION(std::size(rows)));
+    if (!made) {
         jpeg_destroy_decompress(&info);
         return {};
     }
@@ -487,6 +666,11 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit, S
     QImage* const picture = output->reused ? output->picture : output->other;
     unsigned char* const bits = picture->bits();
     const std::size_t stride = std::size_t(picture->bytesPerLine());
+    // The reducer writes only whole decoded rows, so it may write to the caller's picture.
+    if (reducing && !reducer->start(factor, info.output_width, bits, stride)) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
     // Once a scan's data ends libjpeg decodes empty (grey) blocks for every row still declared,
     // which takes seconds for a small file declaring a huge size. In a single-scan file nothing
     // after that point can hold data (a restart marker could resume it, but not past the end of
@@ -499,11 +683,13 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit, S
     while (info.output_scanline < stopAt) {
         const JDIMENSION first = info.output_scanline;
         const JDIMENSION count = std::min<JDIMENSION>(JDIMENSION(std::size(rows)), ownEnd - first);
-        const bool intoFirstRows = output->reused && first == 0;
+        const bool intoFirstRows = !reducing && output->reused && first == 0;
         unsigned char* const target = intoFirstRows ? output->firstRows : bits;
         for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = target + (first + i) * stride;
+            rows[i] = reducing ? reducer->batchRow(i) : target + (first + i) * stride;
         const JDIMENSION read = jpeg_read_scanlines(&info, rows, count);
+        if (reducing)
+            reducer->add(read);
         if (intoFirstRows)
             std::copy(target, target + read * stride, bits);
         if (read == 0)
@@ -515,7 +701,7 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit, S
         // Helpers start once the first rows are in, so that a file failing before them still
         // leaves the caller's picture as it was; and only on a clean single-scan file, since a
         // multi-scan one is read whole before its first row.
-        if (first == 0 && singleScan && clean)
+        if (first == 0 && singleScan && clean && splittable)
             ownEnd = splitPicture(split, {jpeg, eighths, info.out_color_space, bits, stride}, info);
         if (info.output_scanline == ownEnd && split->parts) {
             if (clean && split->parts->take(split->own + 1)) {
@@ -536,6 +722,10 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit, S
     Decoded done = outcome(info, true, !complete);
     if (helpersFinished)
         done.rows = int(info.output_height);
+    if (reducing) {
+        reducer->finish();
+        done.rows = reducer->rows();
+    }
     jpeg_destroy_decompress(&info);
     return done;
 }
@@ -572,20 +762,24 @@ unsigned char* JpegRowLayout::firstRow(unsigned char* memory) const {
 }
 
 JpegLoadResult loadJpegFile(const std::string& path, QImage& picture, std::int64_t pixelLimit,
-                            DecodeHelpers* helpers) {
+                            DecodeHelpers* helpers, JpegViewFit* fit) {
     const FileBytes bytes = readWholeFile(path);
     const std::optional<std::size_t> start = findStartMarker(bytes);
     if (!start)
         return JpegLoadResult::NotDecoded;
 
     QImage other;
-    Output output{&picture, &other};
+    RowReducer reducer;
+    Output output{&picture, &other, &reducer, fit};
     Split split;
     split.helpers = helpers;
     const Decoded result =
         decode({bytes.data + *start, bytes.size - *start}, &output, pixelLimit, &split);
+    decoderMemory().give(output.reservedMemory);
     if (result.rows == 0)
         return JpegLoadResult::NotDecoded;
+    if (fit)
+        fit->fullSize = output.fullSize;
     QImage& decoded = output.reused ? picture : other;
     if (result.cmyk)
         convertCmyk(decoded, result.rows, result.adobeCmyk);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,22 +13,40 @@ enum class JpegLoadResult {
     Loaded,     // the whole file decoded cleanly
     Damaged,    // the file is damaged; the picture holds what decoded, rows not reached are grey
     NotDecoded, // nothing decoded (no start marker in the first 100 bytes, an unreadable header,
-                // a picture too large even at an eighth, or more progressive scans than its
-                // size allows); the picture is left as it was
+                // a picture too large even at an eighth, more progressive scans than its size
+                // allows, or more decoder memory than jpegDecoderMemory); the picture is left
+                // as it was
 };
 
 // Above this many pixels a picture is decoded at the largest eighth of its size that fits.
 // 100 megapixels holds any camera photo at full size and bounds one load to 400 MB of pixels.
 inline constexpr std::int64_t jpegPixelLimit = 100'000'000;
 
-// Decodes a file as JPEG whatever its name says, into a Format_RGB32 picture at full resolution
-// (grey, colour and CMYK alike), starting at the first FF D8 FF within its first 100 bytes.
-// Throws content::FileOpenError when the file cannot be opened for reading (missing, a folder,
-// no permission); decoding problems never raise and never print. Given helpers, a large picture
-// is decoded in parts side by side, into the same pixels.
+// A load for a view. The fit rule lays the picture into the view at the size the file declares,
+// but the picture is decoded at the smallest of libjpeg's scales 1/8, 1/4, 1/2 and 1 that still
+// covers the drawn rectangle (unclipped), and where even an eighth is more than twice that,
+// reduced further while its rows come: a picture costs what its view shows, whatever size its
+// file declares.
+struct JpegViewFit {
+    QSize area;       // the view's area, in pixels
+    QSize fullSize{}; // set by a load that decodes anything: the size the fit rule takes
+};
+
+// libjpeg's own working memory of all decodes at once stays within this. A progressive file
+// keeps every coefficient of its picture, two bytes each: this holds a 32-megapixel one without
+// chroma subsampling, or 64 with it. A file that needs more is refused at once, before its
+// memory is taken; one that would fit waits until the memory is free.
+inline constexpr std::int64_t jpegDecoderMemory = 192LL * 1024 * 1024;
+
+// Decodes a file as JPEG whatever its name says, into a Format_RGB32 picture (grey, colour and
+// CMYK alike), starting at the first FF D8 FF within its first 100 bytes: at full resolution,
+// or for a view as JpegViewFit says. Throws content::FileOpenError when the file cannot be
+// opened for reading (missing, a folder, no permission); decoding problems never raise and
+// never print. Given helpers, a large picture is decoded in parts side by side, into the same
+// pixels.
 JpegLoadResult loadJpegFile(const std::string& path, QImage& picture,
                             std::int64_t pixelLimit = jpegPixelLimit,
-                            DecodeHelpers* helpers = nullptr);
+                            DecodeHelpers* helpers = nullptr, JpegViewFit* fit = nullptr);
 
 // Where a decoded picture's rows lie. libjpeg-turbo writes a row that starts on a 32-byte
 // boundary with streaming stores, which bypass the cache: some 6 % slower for a picture that

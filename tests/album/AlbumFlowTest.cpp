@@ -1,6 +1,7 @@
 #include "app/Label.h"
 #include "app/Windows1252.h"
 #include "app/album/ImageView.h"
+#include "app/album/NeighbourPictures.h"
 #include "app/panels/GlassPanel.h"
 #include "tests/album/JpegTestFiles.h"
 #include "tests/app/WindowTest.h"
@@ -8,8 +9,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -139,8 +145,8 @@ TEST_F(AlbumFlowTest, PageFourShowsFivePhotosAndRefusesItsEmptySlotsSilently) {
     EXPECT_EQ(albumDescription(), QString::fromUtf8("Foto 235 città"));
 }
 
-// Large pictures are decoded in parts shared among the page fill's threads; every slot still
-// shows what loading its file alone gives, a damaged file included.
+// Large pictures are decoded side by side on the page fill's threads; every slot still shows
+// what loading its file alone for its view gives, a damaged file included.
 TEST_F(AlbumFlowTest, APageOfLargePicturesComesOutAsLoadedOneByOne) {
     const auto bytes = [](const std::string& jpeg) {
         return QByteArray(jpeg.data(), qsizetype(jpeg.size()));
@@ -155,10 +161,74 @@ TEST_F(AlbumFlowTest, APageOfLargePicturesComesOutAsLoadedOneByOne) {
     click("ImgAlbum");
     for (int number = 1; number <= 15; ++number) {
         QImage alone;
+        JpegViewFit fit{slot(number)->size()};
         const std::string path =
             content.path("Ombre/Immagine " + QString::number(184 + number) + ".jpg").toStdString();
-        ASSERT_NE(loadJpegFile(path, alone), JpegLoadResult::NotDecoded);
+        ASSERT_NE(loadJpegFile(path, alone, jpegPixelLimit, nullptr, &fit),
+                  JpegLoadResult::NotDecoded);
         EXPECT_EQ(slot(number)->picture(), alone) << number;
+        EXPECT_EQ(slot(number)->fullSize(), fit.fullSize) << number;
+    }
+    EXPECT_TRUE(display.boxes.empty());
+}
+
+// A line of the process's own accounting in /proc/self/status, in kilobytes; -1 without it.
+long statusKilobytes(const char* field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').front().toLong();
+    }
+    return -1;
+}
+
+// Starts the peak resident memory afresh from what the process holds now.
+bool resetPeakMemory() {
+    QFile clear("/proc/self/clear_refs");
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// Thumbnails of a few hundred bytes declaring huge sizes: baseline ones decode at an eighth,
+// reduced as their rows come, to no more than their cells show; progressive ones would need
+// their whole coefficients and are refused before that memory is taken, their cells blank. A
+// page of them costs little more than the program held before, on every page turn.
+TEST_F(AlbumFlowTest, APageOfThumbnailsDeclaringHugeSizesCostsWhatItsCellsShow) {
+    const RawPicture grey{16, 16, 1, std::vector<unsigned char>(256, 128)};
+    const std::string baseline = encodeJpeg(grey, {JCS_GRAYSCALE});
+    const std::string progressive = encodeJpeg(grey, {JCS_GRAYSCALE, true});
+    const std::vector<std::string> crafted = {
+        withDeclaredSize(progressive, 15000, 15000),
+        withDeclaredSize(baseline, 10000, 10000),
+        withDeclaredSize(baseline, 65500, 65500),
+    };
+    for (int photo = 185; photo <= 214; ++photo) {
+        const std::string& jpeg = crafted[std::size_t(photo % 3)];
+        content.write("Ombre/Immagine " + QString::number(photo) + ".jpg",
+                      QByteArray(jpeg.data(), qsizetype(jpeg.size())));
+    }
+    start();
+    if (!resetPeakMemory() || statusKilobytes("VmHWM:") < 0)
+        GTEST_SKIP() << "no peak memory accounting here";
+    constexpr long allowedKilobytes = 300 * 1024;
+    for (const char* button : {"ImgAlbum", "ImgAlbumNext", "ImgAlbumBack"}) {
+        const long before = statusKilobytes("VmRSS:");
+        ASSERT_TRUE(resetPeakMemory());
+        click(button);
+        EXPECT_LT(statusKilobytes("VmHWM:") - before, allowedKilobytes) << button;
+        for (int number = 1; number <= 15; ++number) {
+            ImageView* view = slot(number);
+            if (window->album().SlotPhoto(window->album().CurrentPage, number) % 3 == 0) {
+                EXPECT_TRUE(view->picture().isNull()) << button << " " << number;
+                continue;
+            }
+            // The 65500 x 65500 one is drawn at the one-per-cent floor, 655 x 655 clipped.
+            const QSize drawn = fitPicture(view->fullSize(), view->size()).scaledSize;
+            EXPECT_FALSE(view->picture().isNull()) << button << " " << number;
+            EXPECT_LE(view->picture().width(), 2 * drawn.width()) << button << " " << number;
+            EXPECT_LE(view->picture().height(), 2 * drawn.height()) << button << " " << number;
+        }
     }
     EXPECT_TRUE(display.boxes.empty());
 }
@@ -359,5 +429,133 @@ INSTANTIATE_TEST_SUITE_P(Lines, LongDescriptionTest,
                                                           repeated("uva ", std::size_t(8) << 20)},
                          }),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What becomes of a prepared neighbour's file before the visitor steps to it.
+enum class Change { None, SameIdentity, Rewritten, Replaced, Removed, Unopenable };
+
+struct NeighbourCase {
+    const char* name;
+    Change change;
+    int shown; // the photo whose colour the view shows after the step; 0: none
+    bool box;  // the open error is shown
+};
+
+void PrintTo(const NeighbourCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AlbumNeighbourTest : public AlbumFlowTest, public testing::WithParamInterface<NeighbourCase> {
+protected:
+    // The file of a photo, its picture padded to a size that any photo's fits in, so that one
+    // photo's file can be rewritten as another's without changing size.
+    void writePadded(const QString& relative, int photo) {
+        std::string jpeg = solidJpeg(photo, 40, 30);
+        jpeg.resize(4096, '\0');
+        content.write(relative, QByteArray(jpeg.data(), qsizetype(jpeg.size())));
+    }
+
+    // Waits until the background thread has prepared the file for the view.
+    void waitUntilPrepared(const QString& relative, QSize area) {
+        const std::string path = content.path(relative).toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return window->neighbourPictures()->isPrepared(path, area); }, 10000))
+            << relative.toStdString();
+    }
+
+    void change(const QString& relative, Change how) {
+        const QString path = content.path(relative);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &before), 0);
+        switch (how) {
+        case Change::None:
+            break;
+        case Change::SameIdentity:
+        case Change::Rewritten: {
+            writePadded(relative, 222);
+            if (how == Change::SameIdentity) {
+                // Same device, inode, size and time of change: nothing tells the files apart.
+                const timespec times[2] = {before.st_atim, before.st_mtim};
+                ASSERT_EQ(::utimensat(AT_FDCWD, path.toLocal8Bit().constData(), times, 0), 0);
+            } else {
+                const timespec times[2] = {before.st_atim,
+                                           {before.st_mtim.tv_sec - 10, before.st_mtim.tv_nsec}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, path.toLocal8Bit().constData(), times, 0), 0);
+            }
+            break;
+        }
+        case Change::Replaced:
+            writePadded("Foto/new.jpg", 222);
+            ASSERT_EQ(::rename(content.path("Foto/new.jpg").toLocal8Bit().constData(),
+                               path.toLocal8Bit().constData()),
+                      0);
+            break;
+        case Change::Removed:
+            ASSERT_TRUE(QFile::remove(path));
+            break;
+        case Change::Unopenable:
+            putSocket(relative);
+            break;
+        }
+    }
+};
+
+// The zoom's next photo is prepared while the visitor looks at the current one. It is shown
+// only while its file is the one decoded; otherwise the step loads the file as it would have,
+// error boxes included, and a file gone meanwhile is missing.
+TEST_P(AlbumNeighbourTest, APreparedPhotoIsShownOnlyWhileItsFileIsTheOneDecoded) {
+    const NeighbourCase& c = GetParam();
+    writePadded("Foto/Immagine 200.jpg", 200);
+    start();
+    click("ImgAlbum");
+    click("ImageEnView15");
+    ASSERT_TRUE(shows(window->ImgZoom, 199));
+    waitUntilPrepared("Foto/Immagine 200.jpg", window->ImgZoom->size());
+    change("Foto/Immagine 200.jpg", c.change);
+    click("ImgZoomNext");
+    if (c.shown)
+        EXPECT_TRUE(shows(window->ImgZoom, c.shown));
+    else
+        EXPECT_FALSE(shownPhoto(window->ImgZoom));
+    EXPECT_EQ(display.texts(),
+              c.box ? std::vector<QString>{"Cannot open file " +
+                                           content.path("Foto/Immagine 200.jpg") + "."}
+                    : std::vector<QString>{});
+    EXPECT_EQ(zoomDescription(),
+              QString::fromUtf8(c.change == Change::Removed ? "Foto 199 città" : "Foto 200 città"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, AlbumNeighbourTest,
+    testing::ValuesIn(std::vector<NeighbourCase>{
+        {"unchanged", Change::None, 200, false},
+        // The prepared picture is the proof that it was used: the file now holds photo 222's.
+        {"rewrittenUnnoticeably", Change::SameIdentity, 200, false},
+        {"rewritten", Change::Rewritten, 222, false},
+        {"replaced", Change::Replaced, 222, false},
+        // Missing: the view keeps the photo before, with its description.
+        {"removed", Change::Removed, 199, false},
+        {"unopenable", Change::Unopenable, 0, true},
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The next page's thumbnails are prepared while the visitor looks at a page, and the step
+// shows them; one whose file changed meanwhile is loaded again.
+TEST_F(AlbumNeighbourTest, ThePreparedNextPageIsShown) {
+    for (int photo = 200; photo <= 214; ++photo)
+        writePadded("Ombre/Immagine " + QString::number(photo) + ".jpg", photo);
+    start();
+    click("ImgAlbum");
+    for (int photo = 200; photo <= 214; ++photo)
+        waitUntilPrepared("Ombre/Immagine " + QString::number(photo) + ".jpg", slot(1)->size());
+    change("Ombre/Immagine 200.jpg", Change::SameIdentity);
+    change("Ombre/Immagine 201.jpg", Change::Rewritten);
+    click("ImgAlbumNext");
+    EXPECT_TRUE(shows(slot(1), 200));
+    EXPECT_TRUE(shows(slot(2), 222));
+    for (int number = 3; number <= 15; ++number)
+        EXPECT_TRUE(shows(slot(number), 199 + number)) << number;
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(display.boxes.empty());
+}
 
 } // namespace

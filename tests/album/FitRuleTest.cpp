@@ -67,4 +67,82 @@ TEST(FitRuleScale, TheOnePercentFloorKeepsTheUnclippedSize) {
     EXPECT_EQ(fitPicture({640, 480}, {137, 105}).scaledSize, QSize(137, 103));
 }
 
+struct CoverCase {
+    const char* name;
+    QSize picture;
+    QSize area;
+    int eighths;   // libjpeg's scale that covers the drawn rectangle
+    int reduction; // the further whole factor, at an eighth
+};
+
+void PrintTo(const CoverCase& c, std::ostream* out) {
+    *out << c.picture.width() << "x" << c.picture.height() << " in " << c.area.width() << "x"
+         << c.area.height();
+}
+
+class CoveringScaleTest : public testing::TestWithParam<CoverCase> {};
+
+// The scale is the smallest whose output, sides rounded up as libjpeg rounds them, is at least
+// the picture's drawn size in both directions: the fitted size before clipping, so that where
+// the one-per-cent floor clips the picture its visible part is as sharp as the rest would be.
+TEST_P(CoveringScaleTest, TheSmallestScaleThatCoversTheDrawnRectangle) {
+    const CoverCase& c = GetParam();
+    const QSize drawn = fitPicture(c.picture, c.area).scaledSize;
+    const int eighths = coveringEighths(c.picture, drawn);
+    EXPECT_EQ(eighths, c.eighths);
+    const auto scaled = [&](int side, int e) { return (side * e + 7) / 8; };
+    // Full size is all there is, even where it is enlarged.
+    if (eighths < 8) {
+        EXPECT_GE(scaled(c.picture.width(), eighths), drawn.width());
+        EXPECT_GE(scaled(c.picture.height(), eighths), drawn.height());
+    }
+    if (eighths > 1) {
+        const int smaller = eighths / 2;
+        EXPECT_TRUE(scaled(c.picture.width(), smaller) < drawn.width() ||
+                    scaled(c.picture.height(), smaller) < drawn.height());
+    }
+    if (eighths > 1) {
+        EXPECT_EQ(c.reduction, 1);
+        return;
+    }
+    const QSize eighth(scaled(c.picture.width(), 1), scaled(c.picture.height(), 1));
+    const int factor = coveringReduction(eighth, drawn);
+    EXPECT_EQ(factor, c.reduction);
+    const auto reduced = [&](int side) { return (side + factor - 1) / factor; };
+    EXPECT_GE(reduced(eighth.width()), drawn.width());
+    EXPECT_GE(reduced(eighth.height()), drawn.height());
+}
+
+const QSize thumbnail(137, 105), zoom(641, 481);
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, CoveringScaleTest,
+    testing::ValuesIn(std::vector<CoverCase>{
+        // Content made for the views: no larger than about twice the drawn size, full size.
+        {"demoThumbnail", {160, 120}, thumbnail, 8, 1},
+        {"demoPhoto", {1024, 768}, zoom, 8, 1},
+        // Drawn 361 x 481: a half, 384 x 512, covers it.
+        {"portraitDemoPhoto", {768, 1024}, zoom, 4, 1},
+        {"enlargedThumbnail", {60, 45}, thumbnail, 8, 1},
+        // 137 x 103 drawn: 160 x 120 covers, 80 x 60 does not.
+        {"quarter", {640, 480}, thumbnail, 2, 1},
+        // 641 x 481 drawn from 1282 x 962 exactly at a half; one pixel less needs the full size.
+        {"exactlyHalf", {1282, 962}, zoom, 4, 1},
+        {"justUnderHalf", {1280, 960}, zoom, 8, 1},
+        // Camera photos: 12 MP at a quarter in the zoom, 24 MP at an eighth.
+        {"twelveMegapixelPhoto", {4000, 3000}, zoom, 2, 1},
+        {"twentyFourMegapixelPhoto", {6000, 4000}, zoom, 1, 1},
+        // A camera photo as a thumbnail: an eighth, 500 x 375, is still three times too large.
+        {"twelveMegapixelThumbnail", {4000, 3000}, thumbnail, 1, 3},
+        {"wideThumbnail", {3000, 600}, thumbnail, 1, 2},
+        // Declared sizes of crafted files: at an eighth still far larger than the 655 x 655
+        // that the one-per-cent floor makes of them, clipped to the view.
+        {"hugeDeclared", {65500, 65500}, thumbnail, 1, 12},
+        {"hugeDeclaredPhoto", {65500, 65500}, zoom, 1, 12},
+        {"onePercentFloor", {100000, 200}, thumbnail, 1, 12},
+        // Nothing drawn: the smallest scale, not reduced below one pixel on its shorter side.
+        {"veryWide", {10000, 1}, thumbnail, 1, 1},
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -10,7 +10,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -152,6 +155,128 @@ TEST_F(ImageViewLoadTest, ALoadReplacesThePictureOnlyWhenSomethingDecoded) {
                  content::FileOpenError);
     EXPECT_EQ(view.picture(), before);
 }
+
+// Gradients in red and green under a one-pixel checker in blue: nearest-neighbour sampling of
+// the full picture shows the checker as grain, an average over each drawn pixel's area as grey.
+RawPicture gradientChecker(QSize size) {
+    RawPicture picture{size.width(), size.height(), 3, {}};
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            picture.bytes.push_back(static_cast<unsigned char>(x * 255 / (size.width() - 1)));
+            picture.bytes.push_back(static_cast<unsigned char>(y * 255 / (size.height() - 1)));
+            picture.bytes.push_back((x + y) % 2 ? 255 : 0);
+        }
+    }
+    return picture;
+}
+
+// Each pixel of the picture scaled to the size is the mean of the picture pixels in its area.
+QImage areaAverage(const QImage& picture, QSize size) {
+    QImage reduced(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        const int top = y * picture.height() / size.height();
+        const int bottom = std::max(top + 1, (y + 1) * picture.height() / size.height());
+        for (int x = 0; x < size.width(); ++x) {
+            const int left = x * picture.width() / size.width();
+            const int right = std::max(left + 1, (x + 1) * picture.width() / size.width());
+            long sums[3] = {};
+            for (int sy = top; sy < bottom; ++sy) {
+                for (int sx = left; sx < right; ++sx) {
+                    const QRgb pixel = picture.pixel(sx, sy);
+                    sums[0] += qRed(pixel);
+                    sums[1] += qGreen(pixel);
+                    sums[2] += qBlue(pixel);
+                }
+            }
+            const long count = long(right - left) * (bottom - top);
+            reduced.setPixel(
+                x, y, qRgb(int(sums[0] / count), int(sums[1] / count), int(sums[2] / count)));
+        }
+    }
+    return reduced;
+}
+
+int channelDistance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+struct ScaledCase {
+    const char* name;
+    QSize picture;
+    QSize area;
+    QSize held; // the picture the view keeps
+};
+
+void PrintTo(const ScaledCase& c, std::ostream* out) {
+    *out << c.picture.width() << "x" << c.picture.height() << " in " << c.area.width() << "x"
+         << c.area.height();
+}
+
+class ImageViewScaledTest : public ImageViewLoadTest,
+                            public testing::WithParamInterface<ScaledCase> {};
+
+// A view loads a picture only as large as it draws it, and draws it into the rectangle a full
+// decode is drawn into: the same pixels where it keeps the full size, and otherwise pixels near
+// the average of the full picture over each drawn pixel, far nearer than the full picture's
+// nearest pixel.
+TEST_P(ImageViewScaledTest, DrawsTheSameRectangleFromNoMoreThanItShows) {
+    const ScaledCase& c = GetParam();
+    const std::string path = write("photo.jpg", encodeJpeg(gradientChecker(c.picture)));
+    QImage full;
+    ASSERT_EQ(loadJpegFile(path, full), JpegLoadResult::Loaded);
+    ImageView today;
+    today.resize(c.area);
+    today.setBackground(Qt::white);
+    today.setPicture(full);
+
+    view.resize(c.area);
+    ASSERT_EQ(view.loadJpeg(path), JpegLoadResult::Loaded);
+    EXPECT_EQ(view.picture().size(), c.held);
+    EXPECT_EQ(view.fullSize(), c.picture);
+    const QRect drawn = view.drawnRect();
+    ASSERT_EQ(drawn, today.drawnRect());
+    const QImage ours = shown(view);
+    const QImage theirs = shown(today);
+    if (c.held == c.picture) {
+        EXPECT_EQ(ours, theirs);
+        return;
+    }
+    EXPECT_TRUE(allOf(ours, QRect(0, 0, c.area.width(), drawn.top()), qRgb(255, 255, 255)));
+    const QImage reference = areaAverage(full, drawn.size());
+    int worst = 0;
+    long oursTotal = 0, todayTotal = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb expected = reference.pixel(x, y);
+            const int distance =
+                channelDistance(ours.pixel(drawn.x() + x, drawn.y() + y), expected);
+            worst = std::max(worst, distance);
+            oursTotal += distance;
+            todayTotal += channelDistance(theirs.pixel(drawn.x() + x, drawn.y() + y), expected);
+        }
+    }
+    EXPECT_LE(worst, 24);
+    EXPECT_LT(oursTotal * 8, todayTotal) << oursTotal << " against " << todayTotal;
+}
+
+const QSize thumbnailArea(137, 105), zoomArea(641, 481);
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ImageViewScaledTest,
+    testing::ValuesIn(std::vector<ScaledCase>{
+        {"demoThumbnail", {160, 120}, thumbnailArea, {160, 120}},
+        {"portraitThumbnail", {90, 120}, thumbnailArea, {90, 120}},
+        {"demoPhoto", {1024, 768}, zoomArea, {1024, 768}},
+        {"enlargedThumbnail", {60, 45}, thumbnailArea, {60, 45}},
+        {"portraitPhotoAtAHalf", {768, 1024}, zoomArea, {384, 512}},
+        {"thumbnailAtAQuarter", {640, 480}, thumbnailArea, {160, 120}},
+        {"photoAtAHalf", {2000, 1500}, zoomArea, {1000, 750}},
+        // An eighth, 300 x 225, is still twice the 137 x 103 drawn.
+        {"thumbnailAtAnEighthHalved", {2400, 1800}, thumbnailArea, {150, 113}},
+        {"wideThumbnailAtAnEighthHalved", {3000, 600}, thumbnailArea, {188, 38}},
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Two views side by side in a window, recording their notifications in order.
 class ImageViewPointerTest : public testing::Test {

@@ -372,6 +372,46 @@ TEST_F(JpegFolder, AHugeDeclaredSizeIsDecodedAtAnEighthsScaleQuickly) {
     EXPECT_TRUE(closeColours(picture.pixel(0, 0), red, 8));
 }
 
+struct ReducedCase {
+    const char* name;
+    JpegEncoding encoding;
+    QSize declared;
+    QSize area;
+    QSize fullSize; // what the fit rule takes: the declared size within the pixel limit
+    QSize held;
+};
+
+void PrintTo(const ReducedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class JpegReducedTest : public JpegFolder, public testing::WithParamInterface<ReducedCase> {};
+
+// For a view, a file declaring a huge size is held no larger than twice its drawn size, the
+// rows its data never reached grey as at full size.
+TEST_P(JpegReducedTest, AHugeDeclaredSizeIsHeldAtTheSizeItsViewShows) {
+    const ReducedCase& c = GetParam();
+    const std::string jpeg = withDeclaredSize(encodeJpeg(quadrants(inkQuadrants), c.encoding),
+                                              c.declared.width(), c.declared.height());
+    QImage picture = previous();
+    JpegViewFit fit{c.area};
+    EXPECT_EQ(loadJpegFile(write("huge.jpg", jpeg), picture, jpegPixelLimit, nullptr, &fit),
+              JpegLoadResult::Damaged);
+    EXPECT_EQ(fit.fullSize, c.fullSize);
+    EXPECT_EQ(picture.size(), c.held);
+    EXPECT_EQ(picture.pixel(c.held.width() - 1, c.held.height() - 1), qRgb(128, 128, 128));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, JpegReducedTest,
+    testing::ValuesIn(std::vector<ReducedCase>{
+        // 1250 x 1250 at an eighth, 105 x 105 drawn: a factor of 11.
+        {"thumbnail", {JCS_CMYK}, {10000, 10000}, {137, 105}, {10000, 10000}, {114, 114}},
+        // Over the pixel limit the fit rule takes an eighth, 8188 x 8188, drawn 481 x 481: 17.
+        {"photo", {JCS_YCCK}, {65500, 65500}, {641, 481}, {8188, 8188}, {482, 482}},
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(JpegFolder, AHugeProgressiveFileIsRefusedQuickly) {
     const std::string jpeg =
         withDeclaredSize(encodeJpeg(quadrants(rgbQuadrants), {JCS_YCbCr, true}), 30000, 30000);

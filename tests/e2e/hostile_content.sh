@@ -126,6 +126,8 @@ hostile_case thumb-garbage 'garbage "Ombre/Immagine 185.jpg" 30000' \
   'start; click ImgAlbum; view slot1 blank; exit_album'
 hostile_case thumb-giant-declared 'jpeg giant "Ombre/Immagine 185.jpg" 65500 65500' \
   'start; limit 2000; click ImgAlbum; view slot2 picture; click slot1; exit_zoom_and_album'
+hostile_case thumbs-giant-page 'giant_thumbnails' \
+  'start; mark_memory; click ImgAlbum; view slot1 picture; view slot3 blank; memory_within 300; click AlbumNext; mark_memory; click AlbumBack; view slot1 picture; memory_within 300; exit_album'
 hostile_case thumb-link-loop 'rm "Ombre/Immagine 185.jpg"; ln -s "Immagine 185.jpg" "Ombre/Immagine 185.jpg"' \
   'start; click ImgAlbum; view slot1 blank; view slot2 picture; exit_album'
 hostile_case thumbs-folder-missing 'rm -r Ombre' \
@@ -246,6 +248,16 @@ absurd_bitmap() {
 }
 
 jpeg() { "$make_jpeg" "$@"; }
+
+# Every thumbnail a file of a few hundred bytes declaring a huge size: from photo 185 on, in
+# turn baseline 10000 x 10000, baseline 65500 x 65500 and progressive 15000 x 15000.
+giant_thumbnails() {
+  local number kinds=("giant 10000 10000" "giant 65500 65500" "giant-progressive 15000 15000")
+  for number in $(seq 185 234); do
+    read -r kind width height <<<"${kinds[$(((number - 185) % 3))]}"
+    jpeg "$kind" "Ombre/Immagine $number.jpg" "$width" "$height"
+  done
+}
 
 # --- the program and its windows ---
 
@@ -428,6 +440,25 @@ start_from_deep_folder() {
   [[ $status -eq 1 ]] || fail "the program ended with code $status, not 1"
   rm -rf "$deep"
   echo "ended with code 1 after its box"
+}
+
+# Memory by the process's own accounting: the peak starts afresh from what it holds now.
+memory_kb() { awk -v field="$1:" '$1 == field { print $2 }' "/proc/$pid/status"; }
+peak_reset=true
+mark_memory() {
+  echo 5 2>/dev/null >"/proc/$pid/clear_refs" || peak_reset=false
+  marked_kb=$(memory_kb VmRSS)
+}
+# The peak since the mark is at most MB more than the program held then (sanitizers hold more).
+memory_within() {
+  local peak_kb
+  if ! $peak_reset; then
+    echo "memory: not checked, the peak cannot be reset here"
+    return 0
+  fi
+  peak_kb=$(memory_kb VmHWM)
+  echo "memory: peak $(((peak_kb - marked_kb) / 1024)) MB over the $((marked_kb / 1024)) MB held before"
+  ((peak_kb - marked_kb <= $1 * 1024 * slow)) || fail "the peak memory grew by more than $1 MB"
 }
 
 # From here on the program must answer each step within MS milliseconds (more with sanitizers).

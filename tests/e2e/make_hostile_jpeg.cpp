@@ -3,6 +3,7 @@
 //                                                    scan is repeated until the file holds SCANS
 //   make_hostile_jpeg giant OUT WIDTH HEIGHT         a 16 x 16 baseline picture whose header
 //                                                    declares WIDTH x HEIGHT
+//   make_hostile_jpeg giant-progressive OUT WIDTH HEIGHT   the same, progressive
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -88,10 +89,10 @@ Bytes repeatedScans(int width, int height, int scans) {
     return out;
 }
 
-Bytes giantDeclared(int width, int height) {
-    Bytes jpeg = encodeGrey(16, 16, false);
+Bytes giantDeclared(int width, int height, bool progressive) {
+    Bytes jpeg = encodeGrey(16, 16, progressive);
     for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == (progressive ? 0xC2 : 0xC0)) {
             // FF C0, length (2), precision (1), height (2), width (2)
             jpeg[i + 5] = std::uint8_t(height >> 8);
             jpeg[i + 6] = std::uint8_t(height);
@@ -120,12 +121,13 @@ int main(int argc, char** argv) {
                   repeatedScans(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])));
             return 0;
         }
-        if (mode == "giant" && argc == 5) {
-            write(argv[2], giantDeclared(std::atoi(argv[3]), std::atoi(argv[4])));
+        if ((mode == "giant" || mode == "giant-progressive") && argc == 5) {
+            write(argv[2], giantDeclared(std::atoi(argv[3]), std::atoi(argv[4]),
+                                         mode == "giant-progressive"));
             return 0;
         }
         std::fprintf(stderr, "usage: make_hostile_jpeg scans OUT WIDTH HEIGHT SCANS | "
-                             "giant OUT WIDTH HEIGHT\n");
+                             "giant OUT WIDTH HEIGHT | giant-progressive OUT WIDTH HEIGHT\n");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_hostile_jpeg: %s\n", error.what());
     }

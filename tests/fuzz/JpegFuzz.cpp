@@ -1,9 +1,11 @@
 // The JPEG loader over any bytes, read from a file in memory as the album reads its photos: it
 // returns a whole picture, or leaves the one it was given as it was.
+#include "app/album/FitRule.h"
 #include "app/album/JpegFile.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <sys/mman.h>
@@ -59,5 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int64_t(picture.width()) * picture.height() > fuzzPixelLimit)
         std::abort();
     (void)(picture.pixel(0, 0) ^ picture.pixel(picture.width() - 1, picture.height() - 1));
+
+    // Decoded for a thumbnail's cell, the picture is never more than twice the drawn size.
+    QImage forView;
+    JpegViewFit fit{{137, 105}};
+    if (loadJpegFile(path, forView, fuzzPixelLimit, nullptr, &fit) == JpegLoadResult::NotDecoded)
+        return 0;
+    const QSize drawn = fitPicture(fit.fullSize, fit.area).scaledSize;
+    if (forView.isNull() || fit.fullSize != picture.size() ||
+        (forView.size() != fit.fullSize &&
+         (forView.width() > 2 * std::max(1, drawn.width()) + 1 ||
+          forView.height() > 2 * std::max(1, drawn.height()) + 1)))
+        std::abort();
+    (void)(forView.pixel(0, 0) ^ forView.pixel(forView.width() - 1, forView.height() - 1));
     return 0;
 }

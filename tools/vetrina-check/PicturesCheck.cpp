@@ -293,9 +293,12 @@ bool checkDecoded(const PictureKind& kind, int number, const LocatedFile& file, 
 void checkPicture(const PictureKind& kind, int number, const LocatedFile& file,
                   GroupFindings& group, Causes& causes, KindResult& result) {
     QImage picture;
+    // Decoded for its view, as the program decodes it: a file declaring a huge size costs the
+    // checker no more than it costs the program.
+    JpegViewFit fit{kind.area};
     JpegLoadResult loaded = JpegLoadResult::NotDecoded;
     try {
-        loaded = loadJpegFile(file.path, picture);
+        loaded = loadJpegFile(file.path, picture, jpegPixelLimit, nullptr, &fit);
     } catch (const content::FileOpenError&) {
         group.error(file.shown, std::string("Cannot be opened for reading (look at its "
                                             "permissions): ") +
@@ -318,8 +321,8 @@ void checkPicture(const PictureKind& kind, int number, const LocatedFile& file,
                        kind.whenUnreadable + " vetrina-make turns any picture into JPEG.");
         return;
     }
-    result.decoded[number] = picture.size();
-    if (checkDecoded(kind, number, file, picture.size(), loaded == JpegLoadResult::Damaged,
+    result.decoded[number] = fit.fullSize;
+    if (checkDecoded(kind, number, file, fit.fullSize, loaded == JpegLoadResult::Damaged,
                      readJpegHeader(file.path), group, causes, result))
         ++result.good;
 }
