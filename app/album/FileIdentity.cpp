@@ -6,7 +6,7 @@
 
 std::optional<FileIdentity> fileIdentity(const std::string& path) {
     // Opened as a content read opens it, so that a file that could not be read has none.
-    const content::RegularFile file(path);
+    const content::RegularFile file(path, content::readCeiling::kPicture);
     struct stat status {};
     if (!file.isOpen() || ::fstat(file.descriptor(), &status) != 0)
         return std::nullopt;
