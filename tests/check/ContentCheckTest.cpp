@@ -495,7 +495,7 @@ std::string withXmpOrientation(const std::string& jpeg, int orientation) {
 std::string twelveBitJpeg() {
     return std::string("\xFF\xD8\xFF\xC1\x00\x11\x0C\x00\x78\x00\xA0\x03"
                        "\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9",
-                       25);
+                       23);
 }
 
 const BrokenCase kCauseCases[] = {
