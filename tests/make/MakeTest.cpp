@@ -279,6 +279,9 @@ const MakeCase kCases[] = {
      [](const std::string& out) {
          EXPECT_TRUE(fs::exists(out + "Foto/Immagine 187.jpg"));
          EXPECT_FALSE(fs::exists(out + "Foto/Immagine 188.jpg"));
+         // No lines for the empty cells: the pointer on one leaves the album's prompt.
+         const std::string lines = readBytes(out + "Descrizioni.dat");
+         EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3);
          const std::vector<check::Finding> findings = check::checkContentFolder(out);
          const auto warned = std::count_if(findings.begin(), findings.end(), [](const auto& f) {
              return f.severity != check::Severity::Ok;

@@ -184,29 +184,29 @@ void readCaptionFiles(Source& source, MakeResult& result) {
     }
 }
 
-// The descriptions file's bytes, one CR LF line for each of the album's photos.
+// The descriptions file's bytes, one CR LF line for each of the album's photos. A short album
+// gets no lines for its empty cells, so that the pointer on one leaves the album's prompt.
 std::string descriptions(const std::vector<Photo>& photos, bool replace, MakeResult& result) {
     std::string bytes;
     std::vector<std::string> uncaptioned;
-    for (int i = 0; i < kAlbumPhotos; ++i) {
-        if (std::size_t(i) < photos.size()) {
-            const Photo& photo = photos[std::size_t(i)];
-            if (photo.captionPlace.empty())
-                uncaptioned.push_back(photo.name);
-            const Windows1252Caption caption = toWindows1252(photo.caption, replace);
-            const std::string where = "The caption of " + photo.name + " (" + photo.captionPlace +
-                                      ", character " + std::to_string(caption.column) + ")";
-            if (caption.notUtf8)
-                result.errors.push_back(where + " is not UTF-8 text: save the file as UTF-8.");
-            else if (caption.unmappable)
-                result.errors.push_back(
-                    where + " holds " + describeCharacter(*caption.unmappable) +
-                    ", which the program cannot show: it has no Windows-1252 form." +
-                    (replace ? " No usual stand-in exists for it either: write it otherwise."
-                             : " Write it otherwise, or run with --replace-characters for the "
-                               "usual stand-ins (\"ł\" as \"l\", \"→\" as \"->\")."));
-            bytes += caption.bytes;
-        }
+    const std::size_t lines = std::min(photos.size(), std::size_t(kAlbumPhotos));
+    for (std::size_t i = 0; i < lines; ++i) {
+        const Photo& photo = photos[i];
+        if (photo.captionPlace.empty())
+            uncaptioned.push_back(photo.name);
+        const Windows1252Caption caption = toWindows1252(photo.caption, replace);
+        const std::string where = "The caption of " + photo.name + " (" + photo.captionPlace +
+                                  ", character " + std::to_string(caption.column) + ")";
+        if (caption.notUtf8)
+            result.errors.push_back(where + " is not UTF-8 text: save the file as UTF-8.");
+        else if (caption.unmappable)
+            result.errors.push_back(
+                where + " holds " + describeCharacter(*caption.unmappable) +
+                ", which the program cannot show: it has no Windows-1252 form." +
+                (replace ? " No usual stand-in exists for it either: write it otherwise."
+                         : " Write it otherwise, or run with --replace-characters for the "
+                           "usual stand-ins (\"ł\" as \"l\", \"→\" as \"->\")."));
+        bytes += caption.bytes;
         bytes += "\r\n";
     }
     if (!uncaptioned.empty())
@@ -532,7 +532,10 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
                           "(up to " +
                           std::to_string(kThumbnailBox.width()) + " x " +
                           std::to_string(kThumbnailBox.height()) + ")");
-    result.done.push_back("Descrizioni.dat: 50 lines in Windows-1252, CR LF");
+    result.done.push_back(
+        "Descrizioni.dat: " +
+        std::to_string(std::min(source.photos.size(), std::size_t(kAlbumPhotos))) +
+        " lines in Windows-1252, CR LF");
     result.done.push_back(source.background ? "Immagini/Sfondo.bmp: 1024 x 700, 24-bit, from " +
                                                   source.background->filename().string()
                                             : "Immagini/Sfondo.bmp: the demo's");
