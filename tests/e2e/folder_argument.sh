@@ -5,6 +5,7 @@ set -euo pipefail
 program=$1
 probe=$2
 unset QT_QPA_PLATFORM
+source "$(dirname "$0")/program_window.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,10 +28,9 @@ PY
 cd /  # a relative folder would be resolved here; this one is absolute
 "$work/bin/vetrina" "$work/my show" &
 pid=$!
-trap 'if jobs -pr | grep -qx "$pid"; then kill "$pid"; fi; rm -rf "$work"' EXIT
+trap 'if running; then kill "$pid"; fi; rm -rf "$work"' EXIT
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
+find_window
 sleep 1
 # Only the main window: a missing content file would have raised a message box.
 windows=$("$probe" windows "$pid")
@@ -43,15 +43,4 @@ colour=$("$probe" pixels $((X + 20)) $((Y + 20)))
 echo "background at 20,20: $colour"
 [[ "$colour" == "1E78C8" ]] || { echo "expected the folder's background 1E78C8"; exit 1; }
 
-xdotool mousemove $((X + 340)) $((Y + 520))
-sleep 0.3
-xdotool click 1
-for _ in $(seq 50); do
-  if ! jobs -pr | grep -qx "$pid"; then
-    wait "$pid"
-    exit $?
-  fi
-  sleep 0.1
-done
-echo "program still running after the exit click"
-exit 1
+exit_by_click_at $((X + 340)) $((Y + 520))

@@ -6,29 +6,16 @@ set -euo pipefail
 program=$1
 probe=$2
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+source "$(dirname "$0")/program_window.sh"
 
-read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split($2, s, "x"); print s[1], s[2] }')
+read_screen_size
 cd /
 "$program" --fullscreen &
 pid=$!
-trap 'if jobs -pr | grep -qx "$pid"; then kill "$pid"; fi' EXIT
+trap 'if running; then kill "$pid"; fi' EXIT
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
-echo "screen ${screen_w}x$screen_h, window at $X,$Y size ${WIDTH}x$HEIGHT"
-# Scaled by a fraction, the window may reach a pixel past the screen's edge, never short of it.
-((X <= 0 && Y <= 0 && X + WIDTH >= screen_w && Y + HEIGHT >= screen_h)) || {
-  echo "the window does not cover the screen"
-  exit 1
-}
-
-# Design pixel (x, y) on the screen: the factor, the design centred in logical pixels.
-at() {
-  awk -v w="$screen_w" -v h="$screen_h" -v x="$1" -v y="$2" 'BEGIN {
-    f = w / 1024 < h / 700 ? w / 1024 : h / 700
-    lw = int(w / f + 0.5); lh = int(h / f + 0.5)
-    printf "%d %d\n", (int((lw - 1024) / 2) + x) * f, (int((lh - 700) / 2) + y) * f }'
-}
+find_window
+expect_window_covers_screen
 
 sleep 1
 read -r left top < <(at 0 0)
@@ -46,17 +33,4 @@ if ((left > 2)); then
 fi
 
 read -r exit_x exit_y < <(at $((328 + 26)) $((496 + 26)))
-xdotool mousemove "$exit_x" "$exit_y"
-sleep 0.3
-xdotool click 1
-for _ in $(seq 50); do
-  if ! jobs -pr | grep -qx "$pid"; then
-    wait "$pid"
-    status=$?
-    echo "program ended with $status"
-    exit "$status"
-  fi
-  sleep 0.1
-done
-echo "program still running after the exit click"
-exit 1
+exit_by_click_at "$exit_x" "$exit_y"

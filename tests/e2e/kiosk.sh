@@ -6,29 +6,16 @@ set -euo pipefail
 program=$1
 probe=$2
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+source "$(dirname "$0")/program_window.sh"
 
-read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split($2, s, "x"); print s[1], s[2] }')
+read_screen_size
 cd /
 "$program" --kiosk --idle-minutes 1 --slideshow 5 &
 pid=$!
-trap 'if jobs -pr | grep -qx "$pid"; then kill "$pid"; fi' EXIT
-running() { jobs -pr | grep -qx "$pid"; }
+trap 'if running; then kill "$pid"; fi' EXIT
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
-echo "screen ${screen_w}x$screen_h, window at $X,$Y size ${WIDTH}x$HEIGHT"
-((X <= 0 && Y <= 0 && X + WIDTH >= screen_w && Y + HEIGHT >= screen_h)) || {
-  echo "the window does not cover the screen"
-  exit 1
-}
-
-# Design pixel (x, y) on the screen, as in the full-screen test.
-at() {
-  awk -v w="$screen_w" -v h="$screen_h" -v x="$1" -v y="$2" 'BEGIN {
-    f = w / 1024 < h / 700 ? w / 1024 : h / 700
-    lw = int(w / f + 0.5); lh = int(h / f + 0.5)
-    printf "%d %d\n", (int((lw - 1024) / 2) + x) * f, (int((lh - 700) / 2) + y) * f }'
-}
+find_window
+expect_window_covers_screen
 
 sleep 1
 read -r exit_x exit_y < <(at $((328 + 26)) $((496 + 26)))

@@ -8,6 +8,7 @@ maker=$1
 probe=$2
 stage=$(dirname "$maker")
 unset QT_QPA_PLATFORM
+source "$(dirname "$0")/program_window.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -54,22 +55,10 @@ first=$(checksums "$work/show")
 cd /
 "$work/show/vetrina" &
 pid=$!
-trap 'if jobs -pr | grep -qx "$pid"; then kill "$pid"; fi; rm -rf "$work"' EXIT
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
+trap 'if running; then kill "$pid"; fi; rm -rf "$work"' EXIT
+find_window
 sleep 1
 windows=$("$probe" windows "$pid")
 echo "$windows"
 [[ $(grep -c . <<<"$windows") -eq 1 ]] || { echo "expected the main window alone"; exit 1; }
-xdotool mousemove $((X + 340)) $((Y + 520))
-sleep 0.3
-xdotool click 1
-for _ in $(seq 50); do
-  if ! jobs -pr | grep -qx "$pid"; then
-    wait "$pid"
-    exit $?
-  fi
-  sleep 0.1
-done
-echo "program still running after the exit click"
-exit 1
+exit_by_click_at $((X + 340)) $((Y + 520))
