@@ -448,6 +448,27 @@ long long residentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+// Opens the album, steps through its first pages and back, then opens the first slot and steps
+// the zoom view through every photo after it, each step settled.
+void visitEveryPageAndPhoto(Window& window, int pages) {
+    window->ImgAlbumClick();
+    window.settle();
+    for (int page = 1; page < pages; ++page) {
+        window->ImgAlbumNextClick();
+        window.settle();
+    }
+    for (int page = 1; page < pages; ++page) {
+        window->ImgAlbumBackClick();
+        window.settle();
+    }
+    window->ImageEnViewClick(window.slot(1));
+    window.settle();
+    while (window->ImgZoomNext->isVisible()) {
+        window->ImgZoomNextClick();
+        window.settle();
+    }
+}
+
 } // namespace
 
 double median(std::vector<double> values) {
@@ -512,23 +533,7 @@ void registerTimedFigures() {
 Memory memoryOverTwoPasses(const std::string& folder) {
     Window window(folder);
     const auto pass = [&] {
-        window->ImgAlbumClick();
-        window.settle();
-        const int pages = (int(window->album().Descriptions.size()) + 14) / 15;
-        for (int page = 1; page < pages; ++page) {
-            window->ImgAlbumNextClick();
-            window.settle();
-        }
-        for (int page = 1; page < pages; ++page) {
-            window->ImgAlbumBackClick();
-            window.settle();
-        }
-        window->ImageEnViewClick(window.slot(1));
-        window.settle();
-        while (window->ImgZoomNext->isVisible()) {
-            window->ImgZoomNextClick();
-            window.settle();
-        }
+        visitEveryPageAndPhoto(window, (int(window->album().Descriptions.size()) + 14) / 15);
         window->ImgZoomCloseClick();
         window.settle();
     };
@@ -545,22 +550,7 @@ CameraMemory memoryOverCameraFolder() {
     window.settle();
     CameraMemory memory;
     memory.afterStart = residentBytes();
-    window->ImgAlbumClick();
-    window.settle();
-    for (int page = 1; page < 4; ++page) {
-        window->ImgAlbumNextClick();
-        window.settle();
-    }
-    for (int page = 1; page < 4; ++page) {
-        window->ImgAlbumBackClick();
-        window.settle();
-    }
-    window->ImageEnViewClick(window.slot(1));
-    window.settle();
-    while (window->ImgZoomNext->isVisible()) {
-        window->ImgZoomNextClick();
-        window.settle();
-    }
+    visitEveryPageAndPhoto(window, 4);
     // Whatever the neighbours' thread was still preparing counts too.
     QTest::qWait(1000);
     window.settle();
