@@ -538,6 +538,9 @@ listing() {
 
 trap 'fail "line $LINENO: a command failed"' ERR
 cp -a "$stage/." "$copy/"
+# The logger beside the copy: the build folder may lie where another user cannot reach it.
+cp "$box_logger" "$work/box_text_logger.so"
+box_logger=$work/box_text_logger.so
 cd "$copy"
 eval "${case_break[$wanted]}"
 cd /
