@@ -9,6 +9,7 @@
 #define NOMINMAX
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -143,6 +144,16 @@ std::string contentPath(std::string_view folder, std::string_view relative) {
     return path;
 #else
     std::string path(folder);
+    // Nearly always every name is there as written: one look at the whole path settles it, where
+    // the walk below looks at each name.
+    std::string exact = path;
+    for (const char c : relative) {
+        exact += c == '\\' ? '/' : c;
+    }
+    struct stat entry {};
+    if (::lstat(exact.c_str(), &entry) == 0) {
+        return exact;
+    }
     // A first name glued to an unfinished folder name cannot be looked up on its own.
     bool lookUp = path.empty() || path.back() == '/';
     std::size_t start = 0;
@@ -196,10 +207,17 @@ std::string numberedPicturePath(std::string_view prefix, std::int32_t photoNumbe
 }
 
 bool isPresent(const std::string& path) {
+#ifdef _WIN32
     std::error_code error;
     // status() follows links, so a broken link or a loop ends in an error: absent.
     const fs::file_status status = fs::status(toFsPath(path), error);
     return !error && fs::exists(status) && !fs::is_directory(status);
+#else
+    // Asked for every slot of every page: the system's own call, without building a path object.
+    // It follows links, so a broken link or a loop fails: absent.
+    struct stat entry {};
+    return ::stat(path.c_str(), &entry) == 0 && !S_ISDIR(entry.st_mode);
+#endif
 }
 
 } // namespace content
