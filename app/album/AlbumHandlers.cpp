@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -98,23 +99,47 @@ void decodeSlot(SlotLoad& load, DecodeHelpers& helpers) {
     }
 }
 
-// Decodes every slot on all cores, this thread included; returns once all are done.
+// Above this much decoding still ahead, a page is worth sharing with other threads. Below it
+// this thread goes on alone: a thread that has taken a slot on a machine whose other core is busy
+// can keep the whole page waiting for far longer than the slot takes.
+constexpr std::chrono::microseconds worthSharing{4000};
+
+// Decodes every slot, this thread included, on all cores once the page proves worth it; returns
+// once all are done.
 void decodeAll(std::vector<SlotLoad>& loads) {
     if (loads.empty())
         return;
-    const std::size_t threadCount = std::max(1u, std::thread::hardware_concurrency());
+    // Asking costs a file read on Linux; the count does not change while the program runs.
+    static const std::size_t threadCount = std::max(1u, std::thread::hardware_concurrency());
     SlotHelpers helpers(threadCount, loads.size());
     std::atomic<std::size_t> next{0};
+    const auto decodeNext = [&] {
+        const std::size_t i = next++;
+        if (i >= loads.size())
+            return false;
+        decodeSlot(loads[i], helpers);
+        helpers.slotDone();
+        return true;
+    };
     const auto work = [&] {
-        for (std::size_t i = next++; i < loads.size(); i = next++) {
-            decodeSlot(loads[i], helpers);
-            helpers.slotDone();
+        while (decodeNext()) {
         }
         helpers.helpUntilAllDone();
     };
     std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < threadCount; ++i)
-        threads.emplace_back(work);
+    const auto start = std::chrono::steady_clock::now();
+    while (threadCount > 1 && decodeNext()) {
+        const std::size_t done = next;
+        if (done >= loads.size())
+            break;
+        const auto ahead =
+            (std::chrono::steady_clock::now() - start) / done * (loads.size() - done);
+        if (ahead > worthSharing) {
+            for (std::size_t i = 1; i < threadCount; ++i)
+                threads.emplace_back(work);
+            break;
+        }
+    }
     work();
     for (std::thread& thread : threads)
         thread.join();
