@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/BitmapFile.h"
+#include "app/BuiltInPictures.h"
 #include "app/ExceptionDisplay.h"
 #include "app/Fonts.h"
 #include "app/ImageControl.h"
@@ -77,7 +78,7 @@ void TFrmMain::buildMainButtons() {
         auto* button = new ImageControl(this);
         button->setObjectName(design.name);
         button->setGeometry(QRect(QPoint(design.left, design.top), MainWindowDesign::buttonSize));
-        button->setPicture(QImage(design.picture));
+        button->setPicture(builtInPicture(design.picture));
         button->setTransparent(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setHint(QString::fromUtf8(design.hint));

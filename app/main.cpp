@@ -1,4 +1,5 @@
 #include "app/ApplicationTitle.h"
+#include "app/BuiltInPictures.h"
 #include "app/ExceptionDisplay.h"
 #include "app/FullScreenFrame.h"
 #include "app/KioskMode.h"
@@ -10,7 +11,6 @@
 #include "content/ContentFolder.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -68,7 +68,7 @@ int main(int argc, char* argv[]) {
     StartupSoundHold soundHold;
     const QString title = applicationTitle(programPathText(argc, argv));
     QGuiApplication::setApplicationDisplayName(title);
-    QApplication::setWindowIcon(QIcon(QString::fromLatin1(MainWindowDesign::programIcon)));
+    QApplication::setWindowIcon(programIcon());
 
     // Without its own folder the program has no content to show: it says why and ends.
     std::string contentFolder = options.contentFolder;

@@ -1,13 +1,12 @@
 // The program's own start, over the content folder given as the argument, up to its first frame.
 #include "app/ApplicationTitle.h"
+#include "app/BuiltInPictures.h"
 #include "app/ExceptionDisplay.h"
 #include "app/MainWindow.h"
-#include "app/MainWindowDesign.h"
 #include "app/StartupSoundHold.h"
 #include "bench/FirstFrame.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[]) {
     if (argc < 2)
@@ -17,7 +16,7 @@ int main(int argc, char* argv[]) {
     StartupSoundHold soundHold;
     QGuiApplication::setApplicationDisplayName(
         applicationTitle(QCoreApplication::applicationFilePath()));
-    QApplication::setWindowIcon(QIcon(QString::fromLatin1(MainWindowDesign::programIcon)));
+    QApplication::setWindowIcon(programIcon());
 
     TFrmMain FrmMain(argv[1]);
     FirstFrame probe(&FrmMain);

@@ -1,4 +1,5 @@
 // The glass panels of the main window: built from their design, centred, opened and closed.
+#include "app/BuiltInPictures.h"
 #include "app/ExceptionDisplay.h"
 #include "app/ImageControl.h"
 #include "app/Label.h"
@@ -53,7 +54,7 @@ namespace {
 ImageControl* makeButton(const PanelDesign::Control& design, QWidget* panel) {
     auto* button = new ImageControl(panel);
     button->setGeometry(design.bounds);
-    button->setPicture(QImage(QString::fromLatin1(design.text)));
+    button->setPicture(builtInPicture(design.text));
     button->setCenter(true);
     button->setTransparent(true);
     button->setCursor(Qt::PointingHandCursor);
