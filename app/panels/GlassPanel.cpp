@@ -130,7 +130,7 @@ int GlassPanel::screenDepth() const {
     return shownOn != nullptr ? shownOn->depth() : 32;
 }
 
-void GlassPanel::paintEvent(QPaintEvent*) {
+void GlassPanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // Where the panel's corner falls within a device pixel of what is painted now.
     const QPointF origin = painter.deviceTransform().map(QPointF(0, 0));
@@ -140,7 +140,21 @@ void GlassPanel::paintEvent(QPaintEvent*) {
     if (!glassValid_ || shift != glassShift_ || glassDepth_ != screenDepth())
         makeGlass(shift);
     // From the whole device pixel where the panel starts: a copy pixel for pixel.
-    painter.drawImage(-shift / glass_.devicePixelRatio(), glass_);
+    const QPointF at = -shift / glass_.devicePixelRatio();
+    // Around the opaque panels on the glass the region to paint has holes, and the painter copies
+    // into a region with holes span by span, on threads whose hand-over costs more than the copy.
+    // A rectangle at a time it copies rows. Only at a whole ratio do the rectangles fall on
+    // device pixels exactly.
+    const QRegion region = event->region();
+    if (region.rectCount() > 1 &&
+        glass_.devicePixelRatio() == std::floor(glass_.devicePixelRatio())) {
+        for (const QRect& part : region) {
+            painter.setClipRect(part);
+            painter.drawImage(at, glass_);
+        }
+    } else {
+        painter.drawImage(at, glass_);
+    }
 }
 
 // The panel takes every click on it, its bare glass included: nothing beneath can be reached.

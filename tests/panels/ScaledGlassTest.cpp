@@ -29,6 +29,45 @@ bool onBareGlass(const QWidget* panel, QPoint point) {
     return true;
 }
 
+struct Compared {
+    int pixels = 0;
+    int finerThanDesign = 0; // pixels beneath that differ from their neighbour in one design pixel
+};
+
+// Compares every device pixel wholly on the panel's bare glass with the rule applied to what lay
+// beneath; the first difference fails the test.
+Compared compareBareGlass(const QImage& beneath, const QImage& shown, const QWidget* panel,
+                          double ratio) {
+    QImage expected = beneath.convertToFormat(QImage::Format_RGB32);
+    GlassRule::apply(expected, PanelDesign::glassColour, PanelDesign::glassTranslucency);
+    const QWidget* window = panel->window();
+    Compared compared;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            // Only device pixels wholly on bare glass: an edge pixel is the toolkit's to give.
+            const QPoint inPanel = panel->mapFrom(window, QPoint(int(x / ratio), int(y / ratio)));
+            const QPoint lastInPanel = panel->mapFrom(
+                window, QPoint(int((x + 1) / ratio - 1e-9), int((y + 1) / ratio - 1e-9)));
+            if (!onBareGlass(panel, inPanel) || !onBareGlass(panel, lastInPanel) ||
+                !onBareGlass(panel, QPoint(inPanel.x(), lastInPanel.y())) ||
+                !onBareGlass(panel, QPoint(lastInPanel.x(), inPanel.y())))
+                continue;
+            ++compared.pixels;
+            if (beneath.pixel(x, y) != beneath.pixel(x ^ 1, y) &&
+                int(x / ratio) == int((x ^ 1) / ratio))
+                ++compared.finerThanDesign;
+            if (shown.pixel(x, y) != expected.pixel(x, y)) {
+                ADD_FAILURE() << "device pixel " << x << ", " << y << std::hex << " shown "
+                              << shown.pixel(x, y) << " expected " << expected.pixel(x, y)
+                              << " beneath " << beneath.pixel(x, y) << " in panel " << inPanel.x()
+                              << "," << inPanel.y();
+                return compared;
+            }
+        }
+    }
+    return compared;
+}
+
 // The company panel laid over the open album: beneath its bare glass lies the album's text,
 // drawn with detail finer than a design pixel.
 TEST_F(VETRINA_TEST_SUITE, TheGlassDarkensEveryDevicePixelBeneathByTheRule) {
@@ -45,37 +84,24 @@ TEST_F(VETRINA_TEST_SUITE, TheGlassDarkensEveryDevicePixelBeneathByTheRule) {
     const QImage shown = window->grab().toImage();
     ASSERT_EQ(shown.size(), (QSizeF(1024, 700) * ratio).toSize());
 
-    QImage expected = beneath.convertToFormat(QImage::Format_RGB32);
-    GlassRule::apply(expected, PanelDesign::glassColour, PanelDesign::glassTranslucency);
-    const QWidget* company = window->CntCompany;
-    int compared = 0;
-    int finerThanDesign = 0; // pixels beneath that differ from their neighbour in one design pixel
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            // Only device pixels wholly on bare glass: an edge pixel is the toolkit's to give.
-            const QPoint inPanel =
-                company->mapFrom(window.get(), QPoint(int(x / ratio), int(y / ratio)));
-            const QPoint lastInPanel = company->mapFrom(
-                window.get(), QPoint(int((x + 1) / ratio - 1e-9), int((y + 1) / ratio - 1e-9)));
-            if (!onBareGlass(company, inPanel) || !onBareGlass(company, lastInPanel) ||
-                !onBareGlass(company, QPoint(inPanel.x(), lastInPanel.y())) ||
-                !onBareGlass(company, QPoint(lastInPanel.x(), inPanel.y())))
-                continue;
-            ++compared;
-            if (beneath.pixel(x, y) != beneath.pixel(x ^ 1, y) &&
-                int(x / ratio) == int((x ^ 1) / ratio))
-                ++finerThanDesign;
-            if (shown.pixel(x, y) != expected.pixel(x, y)) {
-                ADD_FAILURE() << "device pixel " << x << ", " << y << std::hex << " shown "
-                              << shown.pixel(x, y) << " expected " << expected.pixel(x, y)
-                              << " beneath " << beneath.pixel(x, y) << " in panel " << inPanel.x()
-                              << "," << inPanel.y();
-                return;
-            }
-        }
-    }
-    EXPECT_GT(compared, 100000);
-    EXPECT_GT(finerThanDesign, 100);
+    const Compared compared = compareBareGlass(beneath, shown, window->CntCompany, ratio);
+    EXPECT_GT(compared.pixels, 100000);
+    // At ratio 1 a design pixel is a device pixel: there is nothing finer.
+    if (ratio > 1)
+        EXPECT_GT(compared.finerThanDesign, 100);
+}
+
+// The album's board paints itself, so the glass around it is painted a part at a time; every
+// part must be as exact as a whole panel.
+TEST_F(VETRINA_TEST_SUITE, TheGlassAroundTheAlbumsBoardIsExactToo) {
+    ASSERT_TRUE(scaled);
+    content.writeStartFiles();
+    start();
+    const double ratio = window->devicePixelRatioF();
+    const QImage beneath = window->grab().toImage();
+    click("ImgAlbum");
+    const QImage shown = window->grab().toImage();
+    EXPECT_GT(compareBareGlass(beneath, shown, window->CntAlbum, ratio).pixels, 100000);
 }
 
 } // namespace
