@@ -34,7 +34,6 @@ public:
             }
             if (run.aggregate_name == "median") {
                 medians[name] = run.GetAdjustedRealTime();
-                cpuMedians[name] = run.GetAdjustedCPUTime();
                 if (baseline != run.counters.end())
                     pairedBaselines[name] = baseline->second.value;
             }
@@ -46,7 +45,6 @@ public:
         ConsoleReporter::ReportRuns(aggregates);
     }
     std::map<std::string, double> medians;                   // wall clock, milliseconds
-    std::map<std::string, double> cpuMedians;                // the timing thread's processor time
     std::map<std::string, double> pairedBaselines;           // measured by turns with the figure
     std::map<std::string, std::vector<double>> pairedRatios; // one for each repetition
     std::map<std::string, std::string> errors;
@@ -153,24 +151,6 @@ int main(int argc, char** argv) {
     // disturb least; work spread over threads (loads, zoom and page fills) and the start-up by
     // the wall clock.
     enum Clock { Processor, Wall };
-    const auto ratioRow = [&](const std::string& figure, const std::string& name,
-                              const std::string& baseName, double baseTimes, double target,
-                              Clock clock = Processor) {
-        const auto& medians = clock == Wall ? reporter.medians : reporter.cpuMedians;
-        const auto time = [&](const std::string& of) {
-            const auto found = medians.find(of);
-            return found == medians.end() ? 0.0 : found->second;
-        };
-        const double measured = time(name);
-        const double base = time(baseName) * baseTimes;
-        const double ratio = base > 0 ? measured / base : 0;
-        const std::string baseText = (baseTimes == 1 ? "" : fixed(baseTimes, 0) + " x ") +
-                                     baseName + " " + fixed(time(baseName), 3) + " ms";
-        rows.push_back({figure + (clock == Wall ? " (wall)" : " (processor)"),
-                        name + " " + fixed(measured, 3) + " ms", baseText, ratio,
-                        "<= " + fixed(target, 2) + " x",
-                        measured > 0 && base > 0 && ratio <= target});
-    };
     // Figures timed by turns with their baseline.
     const auto pairedRowOf = [&](std::vector<Row>& table, const std::string& figure,
                                  const std::string& name, const std::string& baseText,
@@ -228,9 +208,9 @@ int main(int argc, char** argv) {
     };
     visitorRows(rows, "", 0.7);
     visitorRows(busyRows, "busy/", 1.1);
-    ratioRow("repaint, zoom view", "repaint/zoom", "baseline/24mp", 1, 0.05);
-    ratioRow("repaint, album panel", "repaint/album", "baseline/24mp", 1, 0.05);
-    ratioRow("glass", "glass/panel", "glass/copy", 1, 3);
+    pairedRow("repaint, zoom view", "repaint/zoom", "24 MP full decode", 0.05, Processor);
+    pairedRow("repaint, album panel", "repaint/album", "24 MP full decode", 0.05, Processor);
+    pairedRow("glass", "glass", "copy of as many pixels", 3, Processor);
     pairedRow("start-up", "startup", "minimal window", 1.5, Wall);
     const double memoryRatio = double(memory.afterSecondPass) / double(memory.afterFirstPass);
     rows.push_back({"memory",
@@ -250,15 +230,16 @@ int main(int argc, char** argv) {
     std::ostringstream out;
     out << "# Benchmark results\n\n"
         << "Written by `make bench`; each run replaces this file. Times are medians of seven "
-           "repetitions, of the timing thread's processor time or of the wall clock as each "
-           "figure says; every ratio is against a baseline measured in the same run, and all "
-           "but the repaint and glass figures time the figure and its baseline by turns, the "
-           "order alternating (A B, B A, ...); the ratio of such a figure is the median of its "
-           "repetitions' ratios, their spread beside it. A start-up time is the median of nine "
-           "starts. The limit of a load is one thread of libjpeg-turbo opening, reading and "
-           "closing the same file and decoding it at the scale that covers the view's drawn "
-           "picture, as the program does; at first use both take new memory. The repaint "
-           "figures are against a plain full-size decode of the 24 MP photo.\n\n";
+           "repetitions, of the wall clock or of the processor time of all the process's threads "
+           "as each figure says (the toolkit hands parts of large fills to threads of its own). "
+           "Every ratio is against a baseline measured in the same run by turns with the figure, "
+           "the order alternating (A B, B A, ...); the ratio is the median of the repetitions' "
+           "ratios, their spread beside it. A start-up time is the median of nine starts. The "
+           "limit of a load is one thread of libjpeg-turbo opening, reading and closing the "
+           "same file and decoding it at the scale that covers the view's drawn picture, as the "
+           "program does; at first use both take new memory. The repaint figures are against a "
+           "plain full-size decode of the 24 MP photo, the glass against copying as many pixels "
+           "as the album panel holds.\n\n";
     writeTable(out, rows);
     out << "\n## With one core kept busy by another process\n\n";
     writeTable(out, busyRows);

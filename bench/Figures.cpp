@@ -76,15 +76,6 @@ private:
     std::unique_ptr<TFrmMain> frm_;
 };
 
-void baselineDecode(benchmark::State& state, const PhotoKind* kind) {
-    const QByteArray jpeg = inputs::bytes(inputs::photo(*kind));
-    std::vector<std::uint8_t> rgb;
-    for (auto _ : state) {
-        decodeBaseline(jpeg, rgb);
-        benchmark::DoNotOptimize(rgb.data());
-    }
-}
-
 double secondsOf(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);
@@ -97,14 +88,17 @@ struct Setup {
     std::function<void()> baseline;
 };
 
+// What a paired figure is timed by: the wall clock, or the processor time of every thread of the
+// process, since the toolkit hands parts of a large fill to threads of its own.
+enum class Clock { Wall, Processor };
+
 // Times the subject and its baseline by turns, the order alternating (A B, B A, A B...), so that
 // a change in what else the machine runs falls on both alike. The iteration time is the
-// subject's; the counter "baseline_ms" holds the baseline's mean. Work on one thread is timed by
-// the thread's processor time, work spread over threads by the wall clock.
+// subject's; the counter "baseline_ms" holds the baseline's mean.
 void paired(benchmark::State& state, const std::function<void()>& subject,
-            const std::function<void()>& baseline, bool wall,
+            const std::function<void()>& baseline, Clock timedBy,
             const std::function<void()>& untimed = {}, const Setup& setup = {}) {
-    const clockid_t clock = wall ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID;
+    const clockid_t clock = timedBy == Clock::Wall ? CLOCK_MONOTONIC : CLOCK_PROCESS_CPUTIME_ID;
     const auto timed = [&](const std::function<void()>& before, const std::function<void()>& run) {
         if (before)
             before();
@@ -154,7 +148,7 @@ void programLoad(benchmark::State& state, const PhotoKind* kind, bool firstUse) 
             if (view.loadJpeg(path) != JpegLoadResult::Loaded)
                 state.SkipWithError("the picture did not load");
         },
-        [&] { decodeLimit(path, area, rgb); }, true, {}, setup);
+        [&] { decodeLimit(path, area, rgb); }, Clock::Wall, {}, setup);
 }
 
 // The first page filled again, against 15 limit decodes of its thumbnail. At first use every
@@ -182,7 +176,7 @@ void pageFill(benchmark::State& state, const PhotoKind* thumbnails, bool firstUs
                 decodeLimit(path, thumbnailArea, rgb);
             }
         },
-        true, [&] { window.settle(); }, setup);
+        Clock::Wall, [&] { window.settle(); }, setup);
     window.failed(state);
 }
 
@@ -239,7 +233,7 @@ void zoom(benchmark::State& state, ZoomKind kind) {
                 window->ShowZoomPhoto();
             window->ImgZoom->repaint();
         },
-        [&] { decodeLimit(path, zoomArea, rgb); }, true, [&] { window.settle(); }, setup);
+        [&] { decodeLimit(path, zoomArea, rgb); }, Clock::Wall, [&] { window.settle(); }, setup);
     window.failed(state);
 }
 
@@ -293,7 +287,7 @@ void preparedStep(benchmark::State& state, bool zoomStep) {
                                           {});
                       }};
     paired(
-        state, step, step, true, [&] { window.settle(); }, setup);
+        state, step, step, Clock::Wall, [&] { window.settle(); }, setup);
     window.failed(state);
 }
 
@@ -322,50 +316,53 @@ private:
     pid_t pid_ = -1;
 };
 
-void repaintZoom(benchmark::State& state) {
+// A repaint of a shown view or panel, by turns with a full decode of the 24-megapixel photo.
+void repaint(benchmark::State& state, bool zoomView) {
     Window window(inputs::contentFolder("small", inputs::kThumbnail));
-    openZoom(window);
-    for (auto _ : state)
-        window->ImgZoom->repaint();
-    window.failed(state);
-}
-
-void repaintAlbum(benchmark::State& state) {
-    Window window(inputs::contentFolder("small", inputs::kThumbnail));
-    window->ImgAlbumClick();
-    window.settle();
-    for (auto _ : state)
-        window->CntAlbum->repaint();
-    window.failed(state);
-}
-
-void glassPanel(benchmark::State& state) {
-    Window window(inputs::contentFolder("small", inputs::kThumbnail));
-    window->ImgAlbumClick();
-    window.settle();
-    QImage target(window->CntAlbum->size(), QImage::Format_RGB32);
-    for (auto _ : state) {
-        window->CntAlbum->render(&target);
-        benchmark::DoNotOptimize(target.constBits());
+    if (zoomView) {
+        openZoom(window);
+    } else {
+        window->ImgAlbumClick();
+        window.settle();
     }
-    state.counters["pixels"] = double(target.width()) * target.height();
+    QWidget* const shown = zoomView ? static_cast<QWidget*>(window->ImgZoom) : window->CntAlbum;
+    const QByteArray jpeg = inputs::bytes(inputs::photo(inputs::kPhoto24));
+    std::vector<std::uint8_t> rgb;
+    paired(
+        state, [&] { shown->repaint(); },
+        [&] {
+            decodeBaseline(jpeg, rgb);
+            benchmark::DoNotOptimize(rgb.data());
+        },
+        Clock::Processor);
     window.failed(state);
 }
 
-// The glass yardstick: copying as many pixels as the album panel holds. Timed on its own, with
-// its pixels warm in the cache, it is the strictest measure.
-void pixelCopy(benchmark::State& state) {
+// The album panel painted, its glass made, against copying as many pixels, by turns.
+void glass(benchmark::State& state) {
     Window window(inputs::contentFolder("small", inputs::kThumbnail));
+    window->ImgAlbumClick();
+    window.settle();
     const QSize size = window->CntAlbum->size();
+    QImage target(size, QImage::Format_RGB32);
     QImage source(size, QImage::Format_RGB32);
     source.fill(Qt::darkCyan);
-    QImage target(size, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter painter(&target);
-        painter.drawImage(0, 0, source);
-        painter.end();
-        benchmark::DoNotOptimize(target.constBits());
-    }
+    QImage copy(size, QImage::Format_RGB32);
+    paired(
+        state,
+        [&] {
+            window->CntAlbum->render(&target);
+            benchmark::DoNotOptimize(target.constBits());
+        },
+        [&] {
+            QPainter painter(&copy);
+            painter.drawImage(0, 0, source);
+            painter.end();
+            benchmark::DoNotOptimize(copy.constBits());
+        },
+        Clock::Processor);
+    state.counters["pixels"] = double(size.width()) * size.height();
+    window.failed(state);
 }
 
 double monotonicSeconds() {
@@ -502,9 +499,6 @@ void registerTimedFigures() {
     };
     for (const auto& [name, kind] : photos) {
         const int iterations = kind == &inputs::kThumbnail ? 2000 : 4;
-        // The repaint figures are measured against the 24-megapixel full decode alone.
-        if (kind == &inputs::kPhoto24)
-            common(benchmark::RegisterBenchmark("baseline/24mp", baselineDecode, kind), iterations);
         registerPaired(std::string("load/") + name, iterations, programLoad, kind, false);
     }
     registerPaired("load/24mp-first", 4, programLoad, &inputs::kPhoto24, true);
@@ -519,10 +513,9 @@ void registerTimedFigures() {
     registerPaired("zoom/turn", 4, zoom, ZoomKind::Turn);
     registerPaired("step/zoom-prepared", 2, preparedStep, true);
     registerPaired("step/page-prepared", 2, preparedStep, false);
-    common(benchmark::RegisterBenchmark("repaint/zoom", repaintZoom), 50);
-    common(benchmark::RegisterBenchmark("repaint/album", repaintAlbum), 50);
-    common(benchmark::RegisterBenchmark("glass/panel", glassPanel), 50);
-    common(benchmark::RegisterBenchmark("glass/copy", pixelCopy), 50);
+    common(benchmark::RegisterBenchmark("repaint/zoom", repaint, true), 4, true);
+    common(benchmark::RegisterBenchmark("repaint/album", repaint, false), 4, true);
+    common(benchmark::RegisterBenchmark("glass", glass), 50, true);
     const std::string stage = VETRINA_STAGE_DIR "/";
     common(benchmark::RegisterBenchmark("startup", startUp,
                                         std::vector<std::string>{VETRINA_STARTUP_PROGRAM, stage},
