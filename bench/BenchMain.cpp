@@ -147,9 +147,8 @@ int main(int argc, char** argv) {
 
     std::vector<Row> rows;
     std::vector<Row> busyRows;
-    // Work on one thread is timed by its processor time, which other programs on the machine
-    // disturb least; work spread over threads (loads, zoom and page fills) and the start-up by
-    // the wall clock.
+    // What a visitor waits for (loads, zoom and page fills, the start-up) is timed by the wall
+    // clock; painting, which a visitor does not wait for as such, by the processor time it costs.
     enum Clock { Processor, Wall };
     // Figures timed by turns with their baseline.
     const auto pairedRowOf = [&](std::vector<Row>& table, const std::string& figure,
