@@ -1,5 +1,8 @@
 #include "app/ImageControl.h"
 
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -30,7 +33,22 @@ QPoint ImageControl::pictureOrigin() const {
     if (!center_)
         return {0, 0};
     // Halves truncate toward zero, so a 52 px picture in a 49 px area starts at -1.
-    return {(width() - picture_.width()) / 2, (height() - picture_.height()) / 2};
+    const QSize size = picture_.deviceIndependentSize().toSize();
+    return {(width() - size.width()) / 2, (height() - size.height()) / 2};
+}
+
+QImage designPicture(const QString& path) {
+    constexpr qreal doubled = 2.0;
+    if (qGuiApp->devicePixelRatio() <= 1.0)
+        return QImage(path);
+    // The icon engine picks up the file's @2x form by itself, at any ratio above 1.
+    const QSize size = QImageReader(path).size();
+    QImage picture = QIcon(path).pixmap(size, doubled).toImage();
+    // Without a doubled file the engine would smooth the picture up, blurring its key colour.
+    if (picture.size() != size * doubled)
+        return QImage(path);
+    picture.setDevicePixelRatio(doubled);
+    return picture;
 }
 
 QImage withTransparentKey(const QImage& picture) {

@@ -3,7 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
-// A picture on the window or on a panel: drawn at its natural size from the top-left corner
+// A picture on the window or on a panel: drawn at its natural size (in logical pixels, for a
+// picture of a higher density) from the top-left corner
 // (or centred), optionally transparent by the colour of its own bottom-left pixel, with its
 // own hint and a click that fires when the left button is pressed and released inside.
 class ImageControl : public QWidget {
@@ -48,6 +49,11 @@ private:
     bool center_ = false;
     bool pressed_ = false;
 };
+
+// A picture of the program's own, by its resource path: on a screen denser than the design, the
+// twice-as-large file the toolkit finds beside it ("name@2x.png"), marked as of twice the
+// density, so that it takes the same place; otherwise, or where there is none, the file itself.
+QImage designPicture(const QString& path);
 
 // Picture with every pixel of its bottom-left pixel's exact colour made fully transparent.
 QImage withTransparentKey(const QImage& picture);

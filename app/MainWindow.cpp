@@ -77,7 +77,7 @@ void TFrmMain::buildMainButtons() {
         auto* button = new ImageControl(this);
         button->setObjectName(design.name);
         button->setGeometry(QRect(QPoint(design.left, design.top), MainWindowDesign::buttonSize));
-        button->setPicture(QImage(design.picture));
+        button->setPicture(designPicture(QString::fromLatin1(design.picture)));
         button->setTransparent(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setHint(QString::fromUtf8(design.hint));

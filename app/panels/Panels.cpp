@@ -53,7 +53,7 @@ namespace {
 ImageControl* makeButton(const PanelDesign::Control& design, QWidget* panel) {
     auto* button = new ImageControl(panel);
     button->setGeometry(design.bounds);
-    button->setPicture(QImage(QString::fromLatin1(design.text)));
+    button->setPicture(designPicture(QString::fromLatin1(design.text)));
     button->setCenter(true);
     button->setTransparent(true);
     button->setCursor(Qt::PointingHandCursor);
