@@ -3,22 +3,49 @@
 #include "app/MainWindowDesign.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmap>
 
-QImage builtInPicture(const char* path) {
-    QImageReader reader(QString::fromLatin1(path), "png");
+namespace {
+
+constexpr qreal doubled = 2.0;
+
+// Read as PNG by name: a picture read without its format named is first offered to every image
+// plug-in, which loads them all, and their libraries, at start-up.
+QImage readPng(const QString& path) {
+    QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
 
-QIcon programIcon() {
+// The picture and, where the program carries one, its twice-as-large form, for the toolkit to
+// choose from by the size and density asked for.
+QIcon bothSizes(const QString& path) {
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(builtInPicture(MainWindowDesign::programIcon)));
-    // A picture of twice the size, where there is one, for screens of twice the density.
-    QString doubled = QString::fromLatin1(MainWindowDesign::programIcon);
-    doubled.insert(doubled.lastIndexOf(u'.'), QStringLiteral("@2x"));
-    if (QFile::exists(doubled))
-        icon.addPixmap(QPixmap::fromImage(builtInPicture(doubled.toLatin1().constData())));
+    icon.addPixmap(QPixmap::fromImage(readPng(path)));
+    QString large = path;
+    large.insert(large.lastIndexOf(u'.'), QStringLiteral("@2x"));
+    if (QFile::exists(large))
+        icon.addPixmap(QPixmap::fromImage(readPng(large)));
     return icon;
+}
+
+} // namespace
+
+QImage builtInPicture(const char* path) {
+    const QString name = QString::fromLatin1(path);
+    const QImage picture = readPng(name);
+    if (qGuiApp->devicePixelRatio() <= 1.0)
+        return picture;
+    QImage chosen = bothSizes(name).pixmap(picture.size(), doubled).toImage();
+    // Without a doubled picture the toolkit would smooth this one up, blurring its key colour.
+    if (chosen.size() != picture.size() * doubled)
+        return picture;
+    chosen.setDevicePixelRatio(doubled);
+    return chosen;
+}
+
+QIcon programIcon() {
+    return bothSizes(QString::fromLatin1(MainWindowDesign::programIcon));
 }

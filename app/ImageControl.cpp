@@ -30,7 +30,8 @@ QPoint ImageControl::pictureOrigin() const {
     if (!center_)
         return {0, 0};
     // Halves truncate toward zero, so a 52 px picture in a 49 px area starts at -1.
-    return {(width() - picture_.width()) / 2, (height() - picture_.height()) / 2};
+    const QSize size = picture_.deviceIndependentSize().toSize();
+    return {(width() - size.width()) / 2, (height() - size.height()) / 2};
 }
 
 QImage withTransparentKey(const QImage& picture) {

@@ -3,7 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
-// A picture on the window or on a panel: drawn at its natural size from the top-left corner
+// A picture on the window or on a panel: drawn at its natural size (in logical pixels, for a
+// picture of a higher density) from the top-left corner
 // (or centred), optionally transparent by the colour of its own bottom-left pixel, with its
 // own hint and a click that fires when the left button is pressed and released inside.
 class ImageControl : public QWidget {

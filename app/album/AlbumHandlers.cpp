@@ -196,7 +196,7 @@ void TFrmMain::prepareAlbumNeighbours(int page) {
             wanted.push_back(
                 {content::numberedPicturePath(programFolder_, content::kThumbnailPrefix,
                                               Album.SlotPhoto(neighbour, slot)),
-                 slotView(slot)->size()});
+                 slotView(slot)->deviceArea()});
         }
     }
     neighbours_->want(NeighbourPictures::Group::Album, std::move(wanted));
@@ -209,7 +209,7 @@ void TFrmMain::prepareZoomNeighbours() {
         if (photo >= Album.FirstPhoto && photo <= last)
             wanted.push_back(
                 {content::numberedPicturePath(programFolder_, content::kPhotoPrefix, photo),
-                 ImgZoom->size()});
+                 ImgZoom->deviceArea()});
     }
     neighbours_->want(NeighbourPictures::Group::Zoom, std::move(wanted));
 }
@@ -235,14 +235,14 @@ void TFrmMain::LoadAlbumPage(int page) {
                 view->blank();
                 continue;
             }
-            if (auto prepared = neighbours_->take(path, view->size())) {
+            if (auto prepared = neighbours_->take(path, view->deviceArea())) {
                 showPrepared(*view, std::move(*prepared));
                 continue;
             }
             SlotLoad& load = loads.emplace_back();
             load.view = view;
             load.path = std::move(path);
-            load.fit.area = view->size();
+            load.fit.area = view->deviceArea();
             load.picture = view->takePicture();
         }
         // The slots are independent: decoded side by side, they come out as one by one.
@@ -277,7 +277,7 @@ void TFrmMain::ShowZoomPhoto() {
         content::numberedPicturePath(programFolder_, content::kPhotoPrefix, Album.CurrentPhoto);
     std::optional<content::FileOpenError> openError;
     if (content::isPresent(path)) {
-        if (auto prepared = neighbours_->take(path, ImgZoom->size()))
+        if (auto prepared = neighbours_->take(path, ImgZoom->deviceArea()))
             showPrepared(*ImgZoom, std::move(*prepared));
         else
             openError = loadOrBlank(*ImgZoom, path);

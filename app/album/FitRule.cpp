@@ -36,3 +36,9 @@ int coveringReduction(QSize picture, QSize drawn) {
                                 picture.height() / std::max(1, drawn.height()));
     return std::max(1, factor);
 }
+
+QRect coveredDevicePixels(QPointF topLeft, QPointF bottomRight) {
+    const auto edge = [](double device) { return int(std::floor(device + 0.5)); };
+    return QRect(QPoint(edge(topLeft.x()), edge(topLeft.y())),
+                 QPoint(edge(bottomRight.x()) - 1, edge(bottomRight.y()) - 1));
+}

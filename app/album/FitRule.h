@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 
@@ -22,3 +23,8 @@ int coveringEighths(QSize picture, QSize drawn);
 // The largest whole factor by which a picture of the given size may be reduced further and still
 // cover the drawn size in both directions; 1 when it may not.
 int coveringReduction(QSize picture, QSize drawn);
+
+// The device pixels a rectangle covers whose corners fall on the given device positions (the
+// top-left and the one past the bottom-right): each edge rounded half up, as the toolkit's raster
+// painter fills a rectangle and clips a widget on a scaled screen.
+QRect coveredDevicePixels(QPointF topLeft, QPointF bottomRight);

@@ -21,7 +21,7 @@ void ImageView::setBackground(const QColor& colour) {
 JpegLoadResult ImageView::loadJpeg(const std::string& path) {
     // Decoded into the picture's own memory where the new one fits it, on every core: a view
     // loads alone, so the kept helper threads take the lower parts of a large picture.
-    JpegViewFit fit{size()};
+    JpegViewFit fit{deviceArea()};
     const JpegLoadResult result =
         loadJpegFile(path, picture_, jpegPixelLimit, &HelperThreads::shared(), &fit);
     if (result != JpegLoadResult::NotDecoded) {
@@ -48,6 +48,7 @@ void ImageView::setPicture(const QImage& picture, QSize fullSize) {
 void ImageView::pictureChanged() {
     scaled_ = QImage();
     scaledFor_ = QSize();
+    scaledDrawn_ = QSize();
     update();
 }
 
@@ -55,32 +56,71 @@ void ImageView::blank() {
     setPicture(QImage());
 }
 
+QSize ImageView::deviceArea() const {
+    const double ratio = devicePixelRatio();
+    if (ratio == 1.0)
+        return size();
+    // As the window's painter maps the view: its corner in the window, then the ratio.
+    const QPointF corner = QPointF(mapTo(window(), QPoint(0, 0))) * ratio;
+    return coveredPixels(QTransform(ratio, 0, 0, ratio, corner.x(), corner.y()), rect()).size();
+}
+
 QRect ImageView::drawnRect() const {
     return fitPicture(fullSize_, size()).drawn;
 }
 
-void ImageView::prepareScaled() {
+ImageView::Layout ImageView::layout(const QTransform& toDevice) const {
     const PictureFit fit = fitPicture(fullSize_, size());
-    if (fit.drawn.isEmpty() || picture_.isNull()) {
+    if (toDevice.type() != QTransform::TxScale || toDevice.m11() != toDevice.m22())
+        return {rect(), fit.scaledSize, fit.drawn, false};
+    // Scaled: laid out in the device pixels the view covers, counted from the first of them.
+    // The picture takes exactly the device pixels of its logical rectangle, so it meets the
+    // background and whatever lies around the view as it would at a ratio of 1.
+    const QRect view = coveredPixels(toDevice, rect());
+    if (fit.drawn.isEmpty())
+        return {view, {}, {}, true};
+    const QRect drawn = coveredPixels(toDevice, fit.drawn);
+    const QSize scaled = coveredPixels(toDevice, QRect(fit.drawn.topLeft(), fit.scaledSize)).size();
+    return {view, scaled, drawn.translated(-view.topLeft()), true};
+}
+
+QRect ImageView::coveredPixels(const QTransform& toDevice, const QRect& rect) {
+    return coveredDevicePixels(
+        toDevice.map(QPointF(rect.topLeft())),
+        toDevice.map(QPointF(rect.topLeft() + QPoint(rect.width(), rect.height()))));
+}
+
+void ImageView::prepareScaled(const Layout& layout) {
+    if (layout.drawn.isEmpty() || picture_.isNull()) {
         scaled_ = QImage();
     } else {
         // Fast transformation is nearest-neighbour: every drawn pixel is one picture pixel. A
         // picture decoded smaller than its full size is stretched the same way to the same
         // rectangle, so where the picture is held at full size nothing changes.
-        scaled_ = picture_.scaled(fit.scaledSize, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                      .copy(QRect(QPoint(0, 0), fit.drawn.size()));
+        scaled_ = picture_.scaled(layout.scaledSize, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                      .copy(QRect(QPoint(0, 0), layout.drawn.size()));
     }
-    scaledFor_ = size();
+    scaledFor_ = layout.scaledSize;
+    scaledDrawn_ = layout.drawn.size();
 }
 
 void ImageView::paintEvent(QPaintEvent*) {
-    // Scaling happens once per picture and size, not on every repaint.
-    if (scaledFor_ != size())
-        prepareScaled();
     QPainter painter(this);
-    const QRect drawn = scaled_.isNull() ? QRect() : drawnRect();
+    const QTransform toDevice = painter.deviceTransform();
+    const Layout laid = layout(toDevice);
+    QRect area = rect();
+    if (laid.device) {
+        // Scaled: painted device pixel for pixel from the first one the view covers.
+        painter.setWorldTransform(QTransform::fromTranslate(laid.area.x(), laid.area.y()) *
+                                  toDevice.inverted());
+        area = QRect(QPoint(0, 0), laid.area.size());
+    }
+    // Scaling happens once per picture and size, not on every repaint.
+    if (scaledFor_ != laid.scaledSize || scaledDrawn_ != laid.drawn.size())
+        prepareScaled(laid);
+    const QRect drawn = scaled_.isNull() ? QRect() : laid.drawn;
     // The background goes only where the picture does not: each pixel is written once.
-    for (const QRect& band : QRegion(rect()).subtracted(drawn))
+    for (const QRect& band : QRegion(area).subtracted(drawn))
         painter.fillRect(band, background_);
     if (!drawn.isEmpty())
         painter.drawImage(drawn.topLeft(), scaled_);

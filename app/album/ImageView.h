@@ -5,12 +5,20 @@
 
 #include <QColor>
 #include <QImage>
+#include <QTransform>
 #include <QWidget>
 #include <string>
 
 // A view of one decoded picture, drawn by the fit rule on a background colour without smoothing.
 // The rule lays out the picture at its full size; the view holds it only as large as it is drawn
 // (see JpegViewFit). It reports the pointer entering and leaving it and left clicks.
+//
+// On a scaled screen the view paints device pixel for pixel: the fit rule lays the picture out
+// in logical pixels as ever, and the picture then takes exactly the device pixels its logical
+// rectangle covers (each edge rounded as the toolkit rounds the view's own), one picture pixel
+// each, the background the rest of the view's. So the picture meets the background and what lies
+// around the view without a seam, and at a ratio of 1 nothing differs. A load decodes for the
+// view's device area (deviceArea), which the fit there matches within a device pixel.
 class ImageView : public QWidget {
     Q_OBJECT
 
@@ -21,7 +29,11 @@ public:
     void setBackground(const QColor& colour);
     QColor background() const { return background_; }
 
-    // Decodes a JPEG file into the view, at the view's current size. A file with nothing decodable
+    // The device pixels the view covers in its window as it lies now: its size at a ratio of 1.
+    // Loads for the view decode for this area.
+    QSize deviceArea() const;
+
+    // Decodes a JPEG file into the view, for its current device area. A file with nothing decodable
     // leaves the picture as it was; the caller decides whether to blank. Throws
     // content::FileOpenError like loadJpegFile, leaving the view unchanged.
     JpegLoadResult loadJpeg(const std::string& path);
@@ -40,7 +52,8 @@ public:
     // Drops the picture: the view shows nothing but its background colour.
     void blank();
 
-    // Where the picture lies in the view at its current size; empty when nothing is drawn.
+    // Where the picture lies in the view at its current size, in logical pixels; empty when
+    // nothing is drawn.
     QRect drawnRect() const;
 
 signals:
@@ -56,13 +69,25 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Where the view paints, in the pixels it paints in: logical ones at a ratio of 1, device
+    // ones on a scaled screen.
+    struct Layout {
+        QRect area;       // the view's pixels, in the window's device pixels when scaled
+        QSize scaledSize; // the whole picture at the fitted scale
+        QRect drawn;      // where the picture goes, from the corner of the area
+        bool device = false;
+    };
+    Layout layout(const QTransform& toDevice) const;
+    static QRect coveredPixels(const QTransform& toDevice, const QRect& rect);
+
     void pictureChanged();
-    void prepareScaled();
+    void prepareScaled(const Layout& layout);
 
     QImage picture_;
     QSize fullSize_;
     QColor background_;
-    QImage scaled_;   // the drawn part of the picture at the fitted scale
-    QSize scaledFor_; // the view size scaled_ was made for; empty when it must be remade
+    QImage scaled_;     // the drawn part of the picture at the fitted scale
+    QSize scaledFor_;   // the scaled size scaled_ was made for; empty when it must be remade
+    QSize scaledDrawn_; // and the drawn size
     bool pressed_ = false;
 };

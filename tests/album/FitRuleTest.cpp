@@ -145,4 +145,33 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct DeviceCase {
+    const char* name;
+    QPointF topLeft;
+    QPointF bottomRight;
+    QRect covered;
+};
+
+class DevicePixelsTest : public testing::TestWithParam<DeviceCase> {};
+
+// The pixels the toolkit's painter fills for a rectangle on a scaled screen: a picture drawn on
+// any others leaves a seam against the background or spills past its view.
+TEST_P(DevicePixelsTest, EdgesRoundHalfUpAsThePainterFills) {
+    const DeviceCase& c = GetParam();
+    EXPECT_EQ(coveredDevicePixels(c.topLeft, c.bottomRight), c.covered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, DevicePixelsTest,
+    testing::ValuesIn(std::vector<DeviceCase>{
+        {"whole", {4, 6}, {8, 10}, QRect(4, 6, 4, 4)},
+        // Ratio 1.5: a 5 pixel view at 10 covers 8 device pixels, at 15 only 7.
+        {"halvesAtBothEnds", {15, 3}, {22.5, 10.5}, QRect(15, 3, 8, 8)},
+        {"halfAtTheStart", {22.5, 0}, {30, 1.5}, QRect(23, 0, 7, 2)},
+        // Ratio 1080/700, as in a full-screen run on a 1920 x 1080 screen.
+        {"fraction", {32.3998, 0.49}, {40.114, 7.51}, QRect(32, 0, 8, 8)},
+        {"empty", {3.2, 3.2}, {3.4, 3.4}, QRect(3, 3, 0, 0)},
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -87,8 +87,9 @@ TEST_F(VETRINA_TEST_SUITE, TheGlassDarkensEveryDevicePixelBeneathByTheRule) {
     const Compared compared = compareBareGlass(beneath, shown, window->CntCompany, ratio);
     EXPECT_GT(compared.pixels, 100000);
     // At ratio 1 a design pixel is a device pixel: there is nothing finer.
-    if (ratio > 1)
+    if (ratio > 1) {
         EXPECT_GT(compared.finerThanDesign, 100);
+    }
 }
 
 // The album's board paints itself, so the glass around it is painted a part at a time; every

@@ -327,10 +327,11 @@ void drawFrontCamera(QPainter& p) {
 
 } // namespace
 
-QImage drawButton(Symbol symbol) {
-    QImage image(buttonSize, buttonSize, QImage::Format_ARGB32_Premultiplied);
+QImage drawButton(Symbol symbol, int scale) {
+    QImage image(buttonSize * scale, buttonSize * scale, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     drawTile(p);
     drawSymbol(p, symbol);
     p.end();

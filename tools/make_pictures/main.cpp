@@ -41,6 +41,14 @@ bool save(const QImage& image, const QDir& folder, const char* fileName) {
     return true;
 }
 
+// The file name of a picture at a scale: "name@2x.png" for twice the size.
+QByteArray scaledName(const char* fileName, int scale) {
+    QByteArray name(fileName);
+    if (scale != 1)
+        name.insert(name.lastIndexOf('.'), "@" + QByteArray::number(scale) + "x");
+    return name;
+}
+
 // Writes <folder>/<size>x<size>/apps/<name>.png for each theme size.
 bool saveIconTheme(const QDir& folder, const QString& name) {
     for (const int size : themeSizes) {
@@ -78,21 +86,29 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    // Each picture also at twice the size, named as the toolkit looks for it on a screen of
+    // twice the density.
     const QList<QRgb> palette = buttonPalette();
     for (const Button& button : buttons) {
-        int error = 0;
-        const QImage picture = toIndexed(drawButton(button.symbol), palette, &error);
-        if (error > tolerableError) {
-            std::fprintf(stderr, "make_pictures: %s strays %d from its palette\n", button.fileName,
-                         error);
-            return 1;
+        for (const int scale : {1, 2}) {
+            const QByteArray fileName = scaledName(button.fileName, scale);
+            int error = 0;
+            const QImage picture = toIndexed(drawButton(button.symbol, scale), palette, &error);
+            if (error > tolerableError) {
+                std::fprintf(stderr, "make_pictures: %s strays %d from its palette\n",
+                             fileName.constData(), error);
+                return 1;
+            }
+            if (!save(picture, folder, fileName.constData()))
+                return 1;
         }
-        if (!save(picture, folder, button.fileName))
-            return 1;
     }
 
-    const QImage icon = drawProgramIcon();
-    if (!save(toIndexed(icon, adaptivePalette(icon, 256)), folder, "icon.png"))
-        return 1;
+    for (const int scale : {1, 2}) {
+        const QImage icon = drawProgramIcon(48 * scale);
+        if (!save(toIndexed(icon, adaptivePalette(icon, 256)), folder,
+                  scaledName("icon.png", scale).constData()))
+            return 1;
+    }
     return 0;
 }
