@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <future>
 #include <string>
+#include <vector>
 
 class BorderedPanel;
 class GlassPanel;
@@ -136,6 +137,8 @@ private:
     bool hiddenControlsBuilt_ = false;
     content::AlbumModel Album;
     NeighbourPictures* neighbours_ = nullptr;
+    // The album's views by slot, 1 at index 0: every page fill asks for each.
+    std::vector<ImageView*> slotViews_;
 };
 
 // Top-left corner that centres a window on a screen, never above or left of the screen.

@@ -528,6 +528,8 @@ Memory memoryOverTwoPasses(const std::string& folder) {
     const auto pass = [&] {
         visitEveryPageAndPhoto(window, (int(window->album().Descriptions.size()) + 14) / 15);
         window->ImgZoomCloseClick();
+        // Whatever the neighbours' thread was still preparing counts too, after either pass.
+        QTest::qWait(1000);
         window.settle();
     };
     Memory memory;

@@ -40,10 +40,6 @@ fs::path toFsPath(const std::string& path) {
 
 #else
 
-fs::path toFsPath(const std::string& path) {
-    return fs::path(path);
-}
-
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -57,6 +53,15 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
         }
     }
     return true;
+}
+
+// The relative path appended to the folder with its names as written.
+std::string asWritten(std::string_view folder, std::string_view relative) {
+    std::string path(folder);
+    for (const char c : relative) {
+        path += c == '\\' ? '/' : c;
+    }
+    return path;
 }
 
 // The name under which `name` lies in `directory`: the exact name when an entry has it, else the
@@ -146,10 +151,7 @@ std::string contentPath(std::string_view folder, std::string_view relative) {
     std::string path(folder);
     // Nearly always every name is there as written: one look at the whole path settles it, where
     // the walk below looks at each name.
-    std::string exact = path;
-    for (const char c : relative) {
-        exact += c == '\\' ? '/' : c;
-    }
+    std::string exact = asWritten(folder, relative);
     struct stat entry {};
     if (::lstat(exact.c_str(), &entry) == 0) {
         return exact;
@@ -182,11 +184,7 @@ bool foundUnderOtherCase(std::string_view folder, std::string_view relative) {
     (void)relative;
     return false;
 #else
-    std::string exact(folder);
-    for (const char c : relative) {
-        exact += c == '\\' ? '/' : c;
-    }
-    return contentPath(folder, relative) != exact;
+    return contentPath(folder, relative) != asWritten(folder, relative);
 #endif
 }
 
@@ -218,6 +216,22 @@ bool isPresent(const std::string& path) {
     struct stat entry {};
     return ::stat(path.c_str(), &entry) == 0 && !S_ISDIR(entry.st_mode);
 #endif
+}
+
+PicturePlace numberedPicture(std::string_view folder, std::string_view prefix,
+                             std::int32_t photoNumber) {
+#ifndef _WIN32
+    // An entry found as written is the one contentPath() takes, and following its links gives
+    // what isPresent() asks.
+    std::string written = asWritten(folder, numberedPictureName(prefix, photoNumber));
+    struct stat entry {};
+    if (::stat(written.c_str(), &entry) == 0) {
+        return {std::move(written), !S_ISDIR(entry.st_mode)};
+    }
+#endif
+    std::string path = numberedPicturePath(folder, prefix, photoNumber);
+    const bool present = isPresent(path);
+    return {std::move(path), present};
 }
 
 } // namespace content

@@ -59,4 +59,15 @@ std::string numberedPicturePath(std::string_view prefix, std::int32_t photoNumbe
 // True when path names an existing entry, links followed, that is not a folder; opens nothing.
 bool isPresent(const std::string& path);
 
+// Where a numbered picture is and whether it is there.
+struct PicturePlace {
+    std::string path; // numberedPicturePath()
+    bool present;     // isPresent() of path
+};
+
+// numberedPicturePath() and isPresent() of a numbered picture inside folder, settled with one
+// look at the file system when the name is there as written.
+PicturePlace numberedPicture(std::string_view folder, std::string_view prefix,
+                             std::int32_t photoNumber);
+
 } // namespace content

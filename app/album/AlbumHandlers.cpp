@@ -170,6 +170,7 @@ void TFrmMain::buildAlbumViews() {
         view->setObjectName(AlbumDesign::viewName(slot));
         view->setBackground(Qt::white);
         Panel1->placeInside(view, AlbumDesign::slotBounds(slot));
+        slotViews_.push_back(view);
         connect(view, &ImageView::mouseEntered, this,
                 [this](ImageView* sender) { runGuarded([&] { ImageEnViewMouseEnter(sender); }); });
         connect(view, &ImageView::mouseLeft, this,
@@ -215,7 +216,7 @@ void TFrmMain::prepareZoomNeighbours() {
 }
 
 ImageView* TFrmMain::slotView(int slot) const {
-    return findChild<ImageView*>(AlbumDesign::viewName(slot));
+    return slotViews_.at(std::size_t(slot - 1));
 }
 
 void TFrmMain::LoadAlbumPage(int page) {
@@ -228,21 +229,22 @@ void TFrmMain::LoadAlbumPage(int page) {
         ImgAlbumNext->setVisible(arrows.next);
         std::vector<SlotLoad> loads;
         for (int slot = 1; slot <= Album.PhotosPerPage; ++slot) {
-            std::string path = content::numberedPicturePath(
+            content::PicturePlace thumbnail = content::numberedPicture(
                 programFolder_, content::kThumbnailPrefix, Album.SlotPhoto(page, slot));
             ImageView* view = slotView(slot);
-            if (!content::isPresent(path)) {
+            if (!thumbnail.present) {
                 view->blank();
                 continue;
             }
-            if (auto prepared = neighbours_->take(path, view->deviceArea())) {
+            const QSize area = view->deviceArea();
+            if (auto prepared = neighbours_->take(thumbnail.path, area)) {
                 showPrepared(*view, std::move(*prepared));
                 continue;
             }
             SlotLoad& load = loads.emplace_back();
             load.view = view;
-            load.path = std::move(path);
-            load.fit.area = view->deviceArea();
+            load.path = std::move(thumbnail.path);
+            load.fit.area = area;
             load.picture = view->takePicture();
         }
         // The slots are independent: decoded side by side, they come out as one by one.
@@ -273,14 +275,14 @@ void TFrmMain::LoadAlbumPage(int page) {
 void TFrmMain::ShowZoomPhoto() {
     buildHiddenControls();
     playCue(MplClick);
-    const std::string path =
-        content::numberedPicturePath(programFolder_, content::kPhotoPrefix, Album.CurrentPhoto);
+    const content::PicturePlace photo =
+        content::numberedPicture(programFolder_, content::kPhotoPrefix, Album.CurrentPhoto);
     std::optional<content::FileOpenError> openError;
-    if (content::isPresent(path)) {
-        if (auto prepared = neighbours_->take(path, ImgZoom->deviceArea()))
+    if (photo.present) {
+        if (auto prepared = neighbours_->take(photo.path, ImgZoom->deviceArea()))
             showPrepared(*ImgZoom, std::move(*prepared));
         else
-            openError = loadOrBlank(*ImgZoom, path);
+            openError = loadOrBlank(*ImgZoom, photo.path);
         if (const auto line = Album.DescriptionLine(Album.ZoomDescriptionIndex()))
             showDescription(*LblZoomDescription, *line);
     }

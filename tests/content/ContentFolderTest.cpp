@@ -202,6 +202,7 @@ struct NumberedLookupCase {
     const char* name;
     const char* file;   // made as a file when set
     const char* folder; // made as a folder when set
+    const char* link;   // made as a link to nothing when set
     std::string_view prefix;
     std::int32_t number;
     bool present;
@@ -224,19 +225,36 @@ TEST_P(NumberedPictureLookupTest, FindsOnlyTheExactlyNumberedFile) {
     if (c.folder != nullptr) {
         temp_.makeFolder(c.folder);
     }
+    if (c.link != nullptr) {
+        temp_.makeFolder(fs::path(c.link).parent_path().string());
+        fs::create_symlink("nowhere.jpg", temp_.path() / c.link);
+    }
     const std::string path = content::numberedPicturePath(temp_.folder(), c.prefix, c.number);
     EXPECT_EQ(content::isPresent(path), c.present) << path;
+    // The page fill's single look must settle both alike.
+    const content::PicturePlace place =
+        content::numberedPicture(temp_.folder(), c.prefix, c.number);
+    EXPECT_EQ(place.path, path);
+    EXPECT_EQ(place.present, c.present);
 }
 
 const NumberedLookupCase kNumberedLookupCases[] = {
-    {"Thumbnail", "Ombre/Immagine 185.jpg", nullptr, content::kThumbnailPrefix, 185, true},
-    {"Photo", "Foto/Immagine 234.jpg", nullptr, content::kPhotoPrefix, 234, true},
-    {"OtherLetterCase", "ombre/IMMAGINE 185.JPG", nullptr, content::kThumbnailPrefix, 185, true},
-    {"NoSpace", "Ombre/Immagine185.jpg", nullptr, content::kThumbnailPrefix, 185, false},
-    {"LeadingZero", "Ombre/Immagine 0185.jpg", nullptr, content::kThumbnailPrefix, 185, false},
-    {"TwoSpaces", "Ombre/Immagine  185.jpg", nullptr, content::kThumbnailPrefix, 185, false},
-    {"OtherFolder", "Foto/Immagine 185.jpg", nullptr, content::kThumbnailPrefix, 185, false},
-    {"FolderOfThatName", nullptr, "Ombre/Immagine 190.jpg", content::kThumbnailPrefix, 190, false},
+    {"Thumbnail", "Ombre/Immagine 185.jpg", nullptr, nullptr, content::kThumbnailPrefix, 185, true},
+    {"Photo", "Foto/Immagine 234.jpg", nullptr, nullptr, content::kPhotoPrefix, 234, true},
+    {"OtherLetterCase", "ombre/IMMAGINE 185.JPG", nullptr, nullptr, content::kThumbnailPrefix, 185,
+     true},
+    {"NoSpace", "Ombre/Immagine185.jpg", nullptr, nullptr, content::kThumbnailPrefix, 185, false},
+    {"LeadingZero", "Ombre/Immagine 0185.jpg", nullptr, nullptr, content::kThumbnailPrefix, 185,
+     false},
+    {"TwoSpaces", "Ombre/Immagine  185.jpg", nullptr, nullptr, content::kThumbnailPrefix, 185,
+     false},
+    {"OtherFolder", "Foto/Immagine 185.jpg", nullptr, nullptr, content::kThumbnailPrefix, 185,
+     false},
+    {"FolderOfThatName", nullptr, "Ombre/Immagine 190.jpg", nullptr, content::kThumbnailPrefix, 190,
+     false},
+    // Found as written, yet not present: and no other letter case is looked for.
+    {"LinkToNothing", "Ombre/immagine 185.jpg", nullptr, "Ombre/Immagine 185.jpg",
+     content::kThumbnailPrefix, 185, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, NumberedPictureLookupTest, testing::ValuesIn(kNumberedLookupCases),
