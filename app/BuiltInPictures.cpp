@@ -19,11 +19,11 @@ QImage readPng(const QString& path) {
     return reader.read();
 }
 
-// The picture and, where the program carries one, its twice-as-large form, for the toolkit to
-// choose from by the size and density asked for.
-QIcon bothSizes(const QString& path) {
+// The picture read from path and, where the program carries one, its twice-as-large form, for
+// the toolkit to choose from by the size and density asked for.
+QIcon bothSizes(const QString& path, const QImage& picture) {
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(readPng(path)));
+    icon.addPixmap(QPixmap::fromImage(picture));
     QString large = path;
     large.insert(large.lastIndexOf(u'.'), QStringLiteral("@2x"));
     if (QFile::exists(large))
@@ -38,7 +38,7 @@ QImage builtInPicture(const char* path) {
     const QImage picture = readPng(name);
     if (qGuiApp->devicePixelRatio() <= 1.0)
         return picture;
-    QImage chosen = bothSizes(name).pixmap(picture.size(), doubled).toImage();
+    QImage chosen = bothSizes(name, picture).pixmap(picture.size(), doubled).toImage();
     // Without a doubled picture the toolkit would smooth this one up, blurring its key colour.
     if (chosen.size() != picture.size() * doubled)
         return picture;
@@ -47,5 +47,6 @@ QImage builtInPicture(const char* path) {
 }
 
 QIcon programIcon() {
-    return bothSizes(QString::fromLatin1(MainWindowDesign::programIcon));
+    const QString name = QString::fromLatin1(MainWindowDesign::programIcon);
+    return bothSizes(name, readPng(name));
 }
