@@ -365,12 +365,6 @@ void glass(benchmark::State& state) {
     window.failed(state);
 }
 
-double monotonicSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 // Starts the probe and returns the seconds from the start to its first painted frame.
 double timeToFirstFrame(const std::vector<std::string>& command) {
     int fds[2];
@@ -387,7 +381,7 @@ double timeToFirstFrame(const std::vector<std::string>& command) {
     for (const std::string& part : command)
         argv.push_back(const_cast<char*>(part.c_str()));
     argv.push_back(nullptr);
-    const double start = monotonicSeconds();
+    const double start = secondsOf(CLOCK_MONOTONIC);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
