@@ -5,7 +5,7 @@
 #include "app/ExceptionDisplay.h"
 #include "app/Fonts.h"
 #include "app/ImageControl.h"
-#include "app/KeyNavigation.h"
+#include "app/modes/KeyNavigation.h"
 #include "app/MainWindowDesign.h"
 #include "content/ContentFolder.h"
 #include "content/Descriptions.h"

@@ -1,13 +1,13 @@
 #include "app/ApplicationTitle.h"
 #include "app/BuiltInPictures.h"
 #include "app/ExceptionDisplay.h"
-#include "app/FullScreenFrame.h"
-#include "app/KioskMode.h"
-#include "app/LaunchOptions.h"
+#include "app/modes/FullScreenFrame.h"
+#include "app/modes/KioskMode.h"
+#include "app/modes/LaunchOptions.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
-#include "app/ScreenSaverInhibit.h"
-#include "app/StartupSoundHold.h"
+#include "app/modes/ScreenSaverInhibit.h"
+#include "app/modes/StartupSoundHold.h"
 #include "content/ContentFolder.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 // Runs every figure, then writes the table of ratios and the machine into the results file.
 #include "bench/Figures.h"
+#include "platform/Processors.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -246,7 +247,8 @@ int main(int argc, char** argv) {
         out << "\nError in " << name << ": " << message << "\n";
     out << "\n## Machine\n\n"
         << "- CPU: " << firstLineOf("/proc/cpuinfo", "model name") << "\n"
-        << "- cores: " << std::thread::hardware_concurrency() << "\n"
+        << "- cores this process may use: " << usableProcessorCount() << " of "
+        << std::thread::hardware_concurrency() << "\n"
         << "- memory: " << firstLineOf("/proc/meminfo", "MemTotal") << "\n"
         << "- load average (1, 5, 15 min) at the start: " << loadAverage << "\n"
         << "- Qt: " << qVersion() << "\n"

@@ -3,7 +3,7 @@
 #include "app/BuiltInPictures.h"
 #include "app/ExceptionDisplay.h"
 #include "app/MainWindow.h"
-#include "app/StartupSoundHold.h"
+#include "app/modes/StartupSoundHold.h"
 #include "bench/FirstFrame.h"
 
 #include <QApplication>

@@ -13,6 +13,7 @@
 #include "app/panels/GlassPanel.h"
 #include "content/ContentFolder.h"
 #include "content/Errors.h"
+#include "platform/Processors.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -110,7 +111,7 @@ void decodeAll(std::vector<SlotLoad>& loads) {
     if (loads.empty())
         return;
     // Asking costs a file read on Linux; the count does not change while the program runs.
-    static const std::size_t threadCount = std::max(1u, std::thread::hardware_concurrency());
+    static const std::size_t threadCount = usableProcessorCount();
     SlotHelpers helpers(threadCount, loads.size());
     std::atomic<std::size_t> next{0};
     const auto decodeNext = [&] {

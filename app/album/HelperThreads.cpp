@@ -1,5 +1,7 @@
 #include "app/album/HelperThreads.h"
 
+#include "platform/Processors.h"
+
 #include <algorithm>
 
 HelperThreads::HelperThreads(std::size_t count) {
@@ -15,6 +17,6 @@ HelperThreads::~HelperThreads() {
 }
 
 HelperThreads& HelperThreads::shared() {
-    static HelperThreads helpers(std::max(1u, std::thread::hardware_concurrency()) - 1);
+    static HelperThreads helpers(usableProcessorCount() - 1);
     return helpers;
 }

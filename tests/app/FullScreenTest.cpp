@@ -1,4 +1,4 @@
-#include "app/FullScreenFrame.h"
+#include "app/modes/FullScreenFrame.h"
 #include "app/panels/GlassPanel.h"
 #include "tests/app/WindowTest.h"
 

@@ -1,6 +1,6 @@
-#include "app/KioskMode.h"
+#include "app/modes/KioskMode.h"
 
-#include "app/FullScreenFrame.h"
+#include "app/modes/FullScreenFrame.h"
 #include "app/panels/GlassPanel.h"
 #include "tests/app/WindowTest.h"
 

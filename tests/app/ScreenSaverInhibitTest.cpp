@@ -1,6 +1,6 @@
 // The kiosk's hold on the screen saver, against a session bus of the test's own with a stand-in
 // for the desktop's service on it.
-#include "app/ScreenSaverInhibit.h"
+#include "app/modes/ScreenSaverInhibit.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,4 +1,4 @@
-#include "app/StartupSoundHold.h"
+#include "app/modes/StartupSoundHold.h"
 #include "tests/app/WindowTest.h"
 #include "tests/sound/SoundTestSupport.h"
 

@@ -2,6 +2,7 @@
 
 #include "content/CompanyTexts.h"
 #include "content/ContentFolder.h"
+#include "platform/Processors.h"
 #include "tools/vetrina-make/Captions.h"
 #include "tools/vetrina-make/Pictures.h"
 
@@ -428,7 +429,7 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
                 progress(done, total);
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = usableProcessorCount();
     std::vector<std::thread> threads;
     for (unsigned t = 1; t < std::min<unsigned>(cores, unsigned(total)); ++t)
         threads.emplace_back(work);

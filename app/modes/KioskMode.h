@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LaunchOptions.h"
+#include "app/modes/LaunchOptions.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "app/KeyNavigation.h"
+#include "app/modes/KeyNavigation.h"
 
 #include "app/ImageControl.h"
 #include "app/MainWindow.h"

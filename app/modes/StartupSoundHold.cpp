@@ -1,4 +1,4 @@
-#include "app/StartupSoundHold.h"
+#include "app/modes/StartupSoundHold.h"
 
 #include "app/ExceptionDisplay.h"
 #include "app/MainWindow.h"

@@ -1,7 +1,7 @@
-#include "app/KioskMode.h"
+#include "app/modes/KioskMode.h"
 
 #include "app/ExceptionDisplay.h"
-#include "app/FullScreenFrame.h"
+#include "app/modes/FullScreenFrame.h"
 #include "app/Label.h"
 #include "app/MainWindow.h"
 #include "app/album/AlbumDesign.h"

@@ -1,4 +1,4 @@
-#include "app/LaunchOptions.h"
+#include "app/modes/LaunchOptions.h"
 
 #include "content/CommandLine.h"
 

@@ -1,4 +1,4 @@
-#include "app/ScreenSaverInhibit.h"
+#include "app/modes/ScreenSaverInhibit.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
