@@ -99,14 +99,14 @@ int main(int argc, char* argv[]) {
         screenSaverHold = std::make_unique<ScreenSaverInhibit>(
             title, QStringLiteral("A presentation is on show"));
     }
-    application.exec();
+    const int code = application.exec();
     // The window is gone, and the process follows within a second whatever closing the
     // players waits for: a sound server that does not answer, a sound still loading.
-    endWithin(std::chrono::milliseconds(900), 0);
+    endWithin(std::chrono::milliseconds(900), code);
     screenSaverHold.reset();
     kiosk.reset();
     frame.reset();
     // The players close with the window and wait for their sounds, which wait for the output.
     soundHold.release();
-    return 0;
+    return code;
 }

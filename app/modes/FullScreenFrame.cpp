@@ -1,6 +1,7 @@
 #include "app/modes/FullScreenFrame.h"
 
 #include "app/MainWindow.h"
+#include "app/modes/NativeWindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -59,14 +60,10 @@ FullScreenFrame::~FullScreenFrame() {
 void FullScreenFrame::showOverScreen() {
     design_->show();
     // Without a window manager nothing answers the full-screen request: the size is set too.
-    // At a ratio with a fraction the screen's size in logical pixels is rounded, and may fall a
-    // device pixel short of its edge: one more logical pixel covers it.
-    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-        const qreal ratio = primary->devicePixelRatio();
-        const int spare = ratio == std::floor(ratio) ? 0 : 1;
-        setGeometry(primary->geometry().adjusted(0, 0, spare, spare));
-    }
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        setGeometry(primary->geometry());
     showFullScreen();
+    NativeWindow::coverScreenExactly(*this, palette().color(QPalette::Button));
     design_->setFocus();
 }
 

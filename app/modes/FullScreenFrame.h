@@ -24,6 +24,7 @@ public:
 
     // Ends the program whatever the lock says.
     void closeUnlocked();
+    bool isClosingUnlocked() const { return closingUnlocked_; }
 
     // Before the application object exists: scales the toolkit so that the design fits the
     // primary screen. Starts and ends an application object of its own to see the screen.

@@ -1,26 +1,47 @@
 #include "app/modes/KioskMode.h"
 
 #include "app/ExceptionDisplay.h"
-#include "app/modes/FullScreenFrame.h"
+#include "app/ImageControl.h"
 #include "app/Label.h"
 #include "app/MainWindow.h"
 #include "app/album/AlbumDesign.h"
 #include "app/album/ImageView.h"
+#include "app/modes/FullScreenFrame.h"
+#include "app/modes/NativeWindow.h"
 #include "app/panels/GlassPanel.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QToolTip>
+#include <cstdio>
 
 KioskMode::KioskMode(TFrmMain& window, FullScreenFrame& frame, const LaunchOptions& options,
                      Clock clock)
     : window_(window), frame_(frame), idleReturn_(options.idleReturn),
-      slideEvery_(options.slideshow), clock_(std::move(clock)), lastInput_(clock_()) {
+      slideEvery_(options.slideshow), clock_(std::move(clock)), lastInput_(clock_()),
+      fullScreen_(frame.isFullScreen()) {
     frame.setCloseLocked(true);
+    // A button that does nothing only puzzles a visitor: the staff key is the way out.
+    if (window.ImgExit != nullptr)
+        window.ImgExit->hide();
     qApp->installEventFilter(this);
     checks_.setInterval(1000);
     connect(&checks_, &QTimer::timeout, this, &KioskMode::check);
     checks_.start();
+    frame.installEventFilter(this);
+    // Another window taking the screen: back at once, not at the next check.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive)
+                    QTimer::singleShot(100, this, &KioskMode::keepOnScreen);
+            });
+    logEvent("started");
+}
+
+void KioskMode::logEvent(const char* what) {
+    std::fprintf(stderr, "vetrina kiosk: %s\n", what);
+    std::fflush(stderr);
 }
 
 bool KioskMode::isStaffKey(const QKeyEvent& event) {
@@ -30,6 +51,9 @@ bool KioskMode::isStaffKey(const QKeyEvent& event) {
 }
 
 bool KioskMode::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &frame_ &&
+        (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Hide))
+        QTimer::singleShot(0, this, &KioskMode::keepOnScreen);
     if (event->type() == QEvent::KeyPress && isStaffKey(*static_cast<QKeyEvent*>(event))) {
         frame_.closeUnlocked();
         return true;
@@ -60,29 +84,100 @@ bool KioskMode::inputSeen(QEvent* event) {
     const bool button = event->type() == QEvent::MouseButtonPress ||
                         event->type() == QEvent::MouseButtonRelease ||
                         event->type() == QEvent::MouseButtonDblClick;
-    if (!slideshow_)
+    if (!slideshow_) {
+        if (swallowingRelease_ && button) {
+            swallowingRelease_ = event->type() != QEvent::MouseButtonRelease;
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress &&
+            (endingTouch_ || sameTouchAsWake(*event))) {
+            wakePlace_ = noPlace;
+            swallowingRelease_ = true;
+            return true;
+        }
         return endingTouch_ && button;
+    }
     stopSlideshow();
     returnToStart();
+    logEvent("woken from the slideshow");
     // The touch that ends the slideshow only brings the start screen. A press away from the
     // pointer comes after a movement made up for it in the same turn: it goes the same way.
     endingTouch_ = true;
     QTimer::singleShot(0, this, [this] { endingTouch_ = false; });
+    wakeTime_ = clock_();
+    wakePlace_ = event->type() == QEvent::MouseMove ? pointerPlace(*event) : noPlace;
+    swallowingRelease_ = event->type() == QEvent::MouseButtonPress;
     return event->type() != QEvent::MouseMove;
 }
 
+QPoint KioskMode::pointerPlace(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return static_cast<const QMouseEvent&>(event).globalPosition().toPoint();
+    default:
+        return noPlace;
+    }
+}
+
+// A press where the waking movement ended, within the moment a touch screen takes between the
+// two, is the waking touch itself.
+bool KioskMode::sameTouchAsWake(const QEvent& press) const {
+    constexpr auto touchDelivery = std::chrono::milliseconds(700);
+    constexpr int slack = 2; // a finger's wobble between the two
+    if (wakePlace_ == noPlace || clock_() - wakeTime_ > touchDelivery)
+        return false;
+    return (pointerPlace(press) - wakePlace_).manhattanLength() <= slack;
+}
+
 void KioskMode::check() {
+    keepOnScreen();
     const auto now = clock_();
     // A message on screen holds everything up: its own event loop runs these checks meanwhile.
     if (!returned_ && now - lastInput_ >= idleReturn_) {
         returned_ = true;
         returnToStart();
+        logEvent("back to the start after nobody was there");
         if (slideEvery_)
             startSlideshow();
         return;
     }
     if (slideshow_ && now >= nextSlide_ && QApplication::activeModalWidget() == nullptr)
         nextSlide();
+}
+
+void KioskMode::keepOnScreen() {
+    if (NativeWindow::destroyedFromOutside(frame_)) {
+        logEvent("the window was destroyed from outside: ending, to be started again");
+        checks_.stop();
+        QCoreApplication::exit(windowLostExitCode);
+        return;
+    }
+    if (frame_.isClosingUnlocked())
+        return;
+    const bool shown =
+        frame_.isVisible() && !frame_.isMinimized() && (frame_.isFullScreen() || !fullScreen_);
+    const bool onTop = QGuiApplication::applicationState() == Qt::ApplicationActive &&
+                       !NativeWindow::coveredByAnotherProgram(frame_);
+    if (shown && onTop) {
+        backOnScreenLogged_ = false;
+        return;
+    }
+    frame_.setWindowState((frame_.windowState() & ~Qt::WindowMinimized) |
+                          (fullScreen_ ? Qt::WindowFullScreen : Qt::WindowNoState));
+    frame_.show();
+    frame_.raise();
+    frame_.activateWindow();
+    // A message of the program's own stays above its window.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+    if (!backOnScreenLogged_)
+        logEvent(shown ? "raised over another window" : "brought back full screen");
+    backOnScreenLogged_ = true;
 }
 
 void KioskMode::returnToStart() {

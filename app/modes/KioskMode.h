@@ -3,6 +3,7 @@
 #include "app/modes/LaunchOptions.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -34,6 +35,14 @@ public:
     // The staff's way out: Ctrl+Alt+Shift+Q.
     static bool isStaffKey(const QKeyEvent& event);
 
+    // Brings the frame back full screen and on top if it was minimised, hidden, covered or left
+    // full screen; ends the program with a code of failure if its window was destroyed from
+    // outside, for whatever supervises it to start it again.
+    void keepOnScreen();
+
+    // The exit code of a kiosk whose window was taken away from outside.
+    static constexpr int windowLostExitCode = 3;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -41,6 +50,10 @@ private:
     // Somebody is there: the idle time starts again, and a slideshow gives way to the start.
     // Returns whether the input is used up by that.
     bool inputSeen(QEvent* event);
+    static QPoint pointerPlace(const QEvent& event);
+    bool sameTouchAsWake(const QEvent& press) const;
+    // One line on standard error for each event of the kiosk, for the journal.
+    static void logEvent(const char* what);
     // Closes every panel and message, hides the hint and switches the music back on.
     void returnToStart();
     void startSlideshow();
@@ -58,4 +71,12 @@ private:
     bool returned_ = false; // the start screen is back since the last input
     bool slideshow_ = false;
     bool endingTouch_ = false; // the input that ended the slideshow is still being delivered
+    // Where and when a movement ended the slideshow: a press there soon after is the same touch,
+    // which a touch screen delivers as a movement and then, a turn later, a press.
+    static constexpr QPoint noPlace{-1, -1};
+    QPoint wakePlace_ = noPlace;
+    std::chrono::steady_clock::time_point wakeTime_;
+    bool swallowingRelease_ = false;
+    bool backOnScreenLogged_ = false;
+    const bool fullScreen_; // as the frame was put on the screen, and must stay
 };

@@ -203,4 +203,46 @@ TEST_P(KioskTouchTest, AClickDuringTheSlideshowOnlyBringsTheStartScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Pointer, KioskTouchTest, testing::Bool());
 
+// A touch screen delivers a tap as a movement to the new place and, a turn later, the press.
+TEST_F(KioskModeTest, ATapArrivingAsAMovementThenAPressOnlyBringsTheStartScreen) {
+    LaunchOptions options;
+    options.slideshow = 5s;
+    startKiosk(options);
+    moveTo({900, 100});
+    wait(3min);
+    ASSERT_TRUE(kiosk->slideshowRunning());
+    moveTo(albumButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(kiosk->slideshowRunning());
+    clickDesign(albumButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panelsShown(), QStringList{});
+    // A press a moment later, or somewhere else, is the visitor's own.
+    now += 1s;
+    clickDesign(albumButton);
+    EXPECT_EQ(panelsShown(), QStringList{"CntAlbum"});
+}
+
+TEST_F(KioskModeTest, TheExitButtonIsNotShown) {
+    startKiosk();
+    EXPECT_FALSE(window->ImgExit->isVisible());
+    EXPECT_TRUE(window->ImgAlbum->isVisible());
+}
+
+// However the frame leaves the screen, it is back at once, as it was put there.
+enum class Away { Minimised, Hidden };
+
+class KioskAwayTest : public KioskModeTest, public testing::WithParamInterface<Away> {};
+
+TEST_P(KioskAwayTest, TheFrameComesBackWithoutWaitingForTheNextCheck) {
+    startKiosk();
+    if (GetParam() == Away::Minimised)
+        frame->showMinimized();
+    else
+        frame->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->isVisible() && !frame->isMinimized(); }, 500));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, KioskAwayTest, testing::Values(Away::Minimised, Away::Hidden));
+
 } // namespace

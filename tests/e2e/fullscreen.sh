@@ -21,8 +21,9 @@ sleep 1
 read -r left top < <(at 0 0)
 read -r right bottom < <(at 1024 700)
 echo "design from $left,$top to $right,$bottom"
-# Wherever the design leaves room, the window's colour; the demo background is dark there.
-points=(1 1 $((screen_w - 2)) $((screen_h - 2)) $((left + 40)) $((top + 40)))
+# Wherever the design leaves room, the window's colour, to the screen's last pixel; the demo
+# background is dark there.
+points=(1 1 $((screen_w - 1)) $((screen_h - 1)) $((left + 40)) $((top + 40)))
 colours=($("$probe" pixels "${points[@]}"))
 echo "colours: ${colours[*]}"
 if ((left > 2)); then

@@ -36,12 +36,11 @@ read_screen_size() {
   read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split($2, s, "x"); print s[1], s[2] }')
 }
 
-# Fails unless the window found covers the whole screen. Scaled by a fraction, it may reach a
-# pixel past the screen's edge, never short of it.
+# Fails unless the window found is exactly the screen: at any scale, not a pixel more or less.
 expect_window_covers_screen() {
   echo "screen ${screen_w}x$screen_h, window at $X,$Y size ${WIDTH}x$HEIGHT"
-  ((X <= 0 && Y <= 0 && X + WIDTH >= screen_w && Y + HEIGHT >= screen_h)) || {
-    echo "the window does not cover the screen"
+  ((X == 0 && Y == 0 && WIDTH == screen_w && HEIGHT == screen_h)) || {
+    echo "the window is not exactly the screen"
     exit 1
   }
 }
