@@ -1,5 +1,8 @@
 #include "bench/Inputs.h"
 
+#include "content/Catalogue.h"
+#include "content/ContentFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,11 +108,22 @@ void copyFile(const QString& from, const QString& to) {
         throw std::runtime_error("cannot copy " + from.toStdString());
 }
 
+// Path of a content file inside folder.
+QString inside(const QString& folder, std::string_view relative) {
+    return folder + '/' + QString::fromStdString(content::withSlashes(relative));
+}
+
+// Path of a numbered picture inside folder.
+QString numbered(const QString& folder, std::string_view prefix, int number) {
+    return inside(folder, content::numberedPictureName(prefix, number));
+}
+
 // The demo content's start files, so the window opens without an error.
 void copyStartFiles(const QString& folder) {
-    for (const char* name : {"Immagini/Sfondo.bmp", "Suoni/Sfondo.wav", "Suoni/Mouse.wav",
-                             "Suoni/Click.mp3", "Descrizioni.dat"})
-        copyFile(kDemo + '/' + name, folder + '/' + name);
+    for (const std::string_view name :
+         {content::kBackgroundPicture, content::kBackgroundMusic, content::kHoverSound,
+          content::kClickSound, content::kDescriptionsFile})
+        copyFile(inside(kDemo, name), inside(folder, name));
 }
 
 } // namespace
@@ -136,9 +150,11 @@ std::string contentFolder(const char* name, const PhotoKind& thumbnails) {
     const QString folder = kRoot + '/' + name;
     copyStartFiles(folder);
     const QString thumbnail = QString::fromStdString(photo(thumbnails));
-    for (int number = 185; number < 185 + 15; ++number)
-        copyFile(thumbnail, folder + QStringLiteral("/Ombre/Immagine %1.jpg").arg(number));
-    copyFile(QString::fromStdString(photo(kPhoto24)), folder + "/Foto/Immagine 185.jpg");
+    for (int number = content::kFirstPhoto; number < content::kFirstPhoto + content::kPhotosPerPage;
+         ++number)
+        copyFile(thumbnail, numbered(folder, content::kThumbnailPrefix, number));
+    copyFile(QString::fromStdString(photo(kPhoto24)),
+             numbered(folder, content::kPhotoPrefix, content::kFirstPhoto));
     return (folder + '/').toStdString();
 }
 
@@ -149,10 +165,10 @@ std::string cameraFolder() {
                              QString::fromStdString(photo(kPhoto24Portrait)),
                              QString::fromStdString(photo(kPhoto12))};
     const QString thumbnail = QString::fromStdString(photo(kPhoto12));
-    for (int number = 185; number < 185 + 50; ++number) {
-        copyFile(kinds[(number - 185) % 3],
-                 folder + QStringLiteral("/Foto/Immagine %1.jpg").arg(number));
-        copyFile(thumbnail, folder + QStringLiteral("/Ombre/Immagine %1.jpg").arg(number));
+    for (int number = content::kFirstPhoto; number <= content::kLastPhoto; ++number) {
+        copyFile(kinds[(number - content::kFirstPhoto) % 3],
+                 numbered(folder, content::kPhotoPrefix, number));
+        copyFile(thumbnail, numbered(folder, content::kThumbnailPrefix, number));
     }
     return (folder + '/').toStdString();
 }
@@ -160,7 +176,7 @@ std::string cameraFolder() {
 std::string loopFolder(int musicMilliseconds) {
     const QString folder = kRoot + QStringLiteral("/loop-%1ms").arg(musicMilliseconds);
     copyStartFiles(folder);
-    const QString music = folder + "/Suoni/Sfondo.wav";
+    const QString music = inside(folder, content::kBackgroundMusic);
     QFile::remove(music);
     SF_INFO info{};
     info.samplerate = 48000;

@@ -1,5 +1,7 @@
 #include "descriptions.h"
 
+#include "content/ContentPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <array>
@@ -49,7 +51,8 @@ QByteArray descriptionsFile(std::span<const PhotoEntry> entries) {
 }
 
 void writeDescriptions(const QDir& out) {
-    const QString path = out.filePath(QStringLiteral("Descrizioni.dat"));
+    const QString path =
+        out.filePath(QString::fromStdString(std::string(content::kDescriptionsFile)));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         throw std::runtime_error("cannot create " + path.toStdString());

@@ -1,5 +1,6 @@
 #include "photos.h"
 
+#include "content/ContentFolder.h"
 #include "jpeg_writer.h"
 #include "painting.h"
 #include "rng.h"
@@ -64,6 +65,16 @@ void writeJpegOrThrow(const QImage& image, const QString& path) {
     }
 }
 
+QString folderName(std::string_view relative) {
+    return QString::fromStdString(std::string(content::folderName(relative)));
+}
+
+// Where the numbered picture lies in the output folder.
+QString numberedPath(const QDir& out, std::string_view prefix, int number) {
+    return out.filePath(
+        QString::fromStdString(content::withSlashes(content::numberedPictureName(prefix, number))));
+}
+
 void writeOnePhoto(const PhotoEntry& e, const QDir& out) {
     const QImage scene = paintScene(e, photoSize(e));
     QImage thumb = scene.scaled(thumbnailSize(e), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -72,9 +83,8 @@ void writeOnePhoto(const PhotoEntry& e, const QDir& out) {
     addGrain(full, grain, 3);
     paintNumberBadge(full, e.number, 56.0);
     paintNumberBadge(thumb, e.number, e.portrait ? 16.0 : 18.0);
-    const QString name = QStringLiteral("Immagine %1.jpg").arg(e.number);
-    writeJpegOrThrow(full, out.filePath(QStringLiteral("Foto/") + name));
-    writeJpegOrThrow(thumb, out.filePath(QStringLiteral("Ombre/") + name));
+    writeJpegOrThrow(full, numberedPath(out, content::kPhotoPrefix, e.number));
+    writeJpegOrThrow(thumb, numberedPath(out, content::kThumbnailPrefix, e.number));
 }
 
 } // namespace
@@ -131,7 +141,8 @@ void paintNumberBadge(QImage& image, int number, double textHeight) {
 }
 
 void writePhotos(const QDir& out) {
-    if (!out.mkpath(QStringLiteral("Foto")) || !out.mkpath(QStringLiteral("Ombre"))) {
+    if (!out.mkpath(folderName(content::kPhotoPrefix)) ||
+        !out.mkpath(folderName(content::kThumbnailPrefix))) {
         throw std::runtime_error("cannot create the photo folders in " + out.path().toStdString());
     }
     const auto catalogue = photoCatalogue();

@@ -1,5 +1,6 @@
 #include "tools/vetrina-make/Maker.h"
 
+#include "content/Catalogue.h"
 #include "content/CompanyTexts.h"
 #include "content/ContentFolder.h"
 #include "platform/Processors.h"
@@ -22,9 +23,6 @@ namespace make {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kAlbumPhotos = 50;
-constexpr int kFirstPhoto = 185;
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -190,7 +188,7 @@ void readCaptionFiles(Source& source, MakeResult& result) {
 std::string descriptions(const std::vector<Photo>& photos, bool replace, MakeResult& result) {
     std::string bytes;
     std::vector<std::string> uncaptioned;
-    const std::size_t lines = std::min(photos.size(), std::size_t(kAlbumPhotos));
+    const std::size_t lines = std::min(photos.size(), std::size_t(content::kPhotoCount));
     for (std::size_t i = 0; i < lines; ++i) {
         const Photo& photo = photos[i];
         if (photo.captionPlace.empty())
@@ -261,6 +259,18 @@ std::string convertSound(const fs::path& from, const fs::path& to, int format) {
     return error;
 }
 
+// "width x height", as the messages give a size.
+std::string sizeText(QSize size) {
+    return std::to_string(size.width()) + " x " + std::to_string(size.height());
+}
+
+// Where the numbered picture of the album's photo at index lies in folder.
+std::string numbered(const fs::path& folder, std::string_view prefix, int index) {
+    return (folder / content::withSlashes(
+                         content::numberedPictureName(prefix, content::kFirstPhoto + index)))
+        .string();
+}
+
 bool isInside(const fs::path& inner, const fs::path& outer) {
     const auto mismatch = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
     return mismatch.first == outer.end();
@@ -327,8 +337,9 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
         return result;
     }
     if (fs::exists(finished, error)) {
-        const bool presentation = fs::exists(finished / "Descrizioni.dat", error) ||
-                                  fs::exists(finished / "vetrina", error);
+        const bool presentation =
+            fs::exists(finished / std::string(content::kDescriptionsFile), error) ||
+            fs::exists(finished / "vetrina", error);
         if (!fs::is_directory(finished, error) ||
             (!fs::is_empty(finished, error) && !presentation)) {
             result.errors.push_back(options.output +
@@ -356,25 +367,31 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
     if (source.captions)
         readCaptionsFile(source, result);
     readCaptionFiles(source, result);
-    if (source.photos.size() > std::size_t(kAlbumPhotos)) {
+    const std::string held = std::to_string(content::kPhotoCount);
+    if (source.photos.size() > std::size_t(content::kPhotoCount)) {
         const std::string count = std::to_string(source.photos.size());
         if (!options.firstPhotosOnly) {
-            result.errors.push_back(count + " photos: the album holds 50. Leave some out, or run "
-                                            "with --first-50 to take the first 50.");
+            result.errors.push_back(count + " photos: the album holds " + held +
+                                    ". Leave some out, or run with --first-50 to take the first " +
+                                    held + ".");
         } else {
-            result.warnings.push_back(count + " photos: only the first 50 are taken, up to " +
-                                      source.photos[kAlbumPhotos - 1].name + ".");
-            source.photos.resize(kAlbumPhotos);
+            result.warnings.push_back(count + " photos: only the first " + held +
+                                      " are taken, up to " +
+                                      source.photos[content::kPhotoCount - 1].name + ".");
+            source.photos.resize(content::kPhotoCount);
         }
-    } else if (source.photos.size() < std::size_t(kAlbumPhotos)) {
+    } else if (source.photos.size() < std::size_t(content::kPhotoCount)) {
         const int count = int(source.photos.size());
+        const std::string last = std::to_string(content::kLastPhoto);
         result.warnings.push_back(
-            std::to_string(count) + " photos: the album holds 50, in four pages of 15. The cells " +
-            "of photos " + std::to_string(kFirstPhoto + count) + " to 234 stay empty and still " +
-            "answer a click: the zoom view then keeps the photo and the description shown "
-            "before, and at photo " +
-            std::to_string(kFirstPhoto + count - 1) +
-            " its next arrow steps on to 234 still showing that photo.");
+            std::to_string(count) + " photos: the album holds " + held + ", in " +
+            std::to_string(content::kPageCount) + " pages of " +
+            std::to_string(content::kPhotosPerPage) + ". The cells of photos " +
+            std::to_string(content::kFirstPhoto + count) + " to " + last +
+            " stay empty and still answer a click: the zoom view then keeps the photo and the "
+            "description shown before, and at photo " +
+            std::to_string(content::kFirstPhoto + count - 1) + " its next arrow steps on to " +
+            last + " still showing that photo.");
     }
     const std::string descriptionBytes =
         descriptions(source.photos, options.replaceCharacters, result);
@@ -392,8 +409,9 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
     // the finished's place only when it is complete.
     const fs::path output = finished.parent_path() / (finished.filename().string() + ".partial");
     fs::remove_all(output, error);
-    for (const char* folder : {"Foto", "Ombre", "Immagini", "Suoni"})
-        fs::create_directories(output / folder);
+    for (const std::string_view file : {content::kPhotoPrefix, content::kThumbnailPrefix,
+                                        content::kBackgroundPicture, content::kBackgroundMusic})
+        fs::create_directories(output / std::string(content::folderName(file)));
 
     std::mutex lock;
     std::atomic<int> next{0};
@@ -406,7 +424,6 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
             const Photo& photo = source.photos[std::size_t(i)];
             std::string why;
             const QImage picture = readPicture(photo.path.string(), why);
-            const std::string number = std::to_string(kFirstPhoto + i);
             if (picture.isNull()) {
                 photoErrors[std::size_t(i)] = photo.name + " cannot be read: " + why + ".";
             } else {
@@ -415,11 +432,9 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
                     large.height() < kPhotoBox.height() / 2)
                     ++small;
                 const QImage small = areaAverage(large, fittedSize(large.size(), kThumbnailBox));
-                why = writeJpeg(large, (output / "Foto" / ("Immagine " + number + ".jpg")).string(),
-                                kJpegQuality);
+                why = writeJpeg(large, numbered(output, content::kPhotoPrefix, i), kJpegQuality);
                 if (why.empty())
-                    why = writeJpeg(small,
-                                    (output / "Ombre" / ("Immagine " + number + ".jpg")).string(),
+                    why = writeJpeg(small, numbered(output, content::kThumbnailPrefix, i),
                                     kJpegQuality);
                 photoErrors[std::size_t(i)] = why;
             }
@@ -441,15 +456,17 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
             result.errors.push_back(why);
     if (small > 0)
         result.warnings.push_back(std::to_string(small) +
-                                  " photos are smaller than the zoom "
-                                  "view's 641 x 481: the program enlarges them, and they look "
-                                  "coarse.");
+                                  " photos are smaller than the zoom view's " +
+                                  std::to_string(content::kZoomView.width) + " x " +
+                                  std::to_string(content::kZoomView.height) +
+                                  ": the program enlarges them, and they look coarse.");
 
-    std::ofstream(output / "Descrizioni.dat", std::ios::binary | std::ios::trunc)
+    std::ofstream(output / std::string(content::kDescriptionsFile),
+                  std::ios::binary | std::ios::trunc)
         .write(descriptionBytes.data(), std::streamsize(descriptionBytes.size()));
 
     const fs::path demo(options.programFolder);
-    const fs::path background = output / "Immagini" / "Sfondo.bmp";
+    const fs::path background = output / content::withSlashes(content::kBackgroundPicture);
     if (source.background) {
         std::string why;
         const QImage picture = readPicture(source.background->string(), why);
@@ -459,11 +476,11 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
         } else {
             if (picture.width() < kBackgroundSize.width() ||
                 picture.height() < kBackgroundSize.height())
-                result.warnings.push_back(source.background->filename().string() + " is " +
-                                          std::to_string(picture.width()) + " x " +
-                                          std::to_string(picture.height()) +
-                                          ", smaller than the window's 1024 x 700: it is "
-                                          "enlarged and looks blurred.");
+                result.warnings.push_back(
+                    source.background->filename().string() + " is " +
+                    std::to_string(picture.width()) + " x " + std::to_string(picture.height()) +
+                    ", smaller than the window's " + sizeText(kBackgroundSize) +
+                    ": it is enlarged and looks blurred.");
             why = writeBitmap(coverAndCut(picture, kBackgroundSize), background.string());
             if (!why.empty())
                 result.errors.push_back(why);
@@ -487,8 +504,7 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
         {source.click, content::kClickSound, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, "click"},
     };
     for (const SoundJob& sound : sounds) {
-        std::string relative(sound.target);
-        std::replace(relative.begin(), relative.end(), '\\', '/');
+        const std::string relative = content::withSlashes(sound.target);
         if (sound.given) {
             if (const std::string why = convertSound(*sound.given, output / relative, sound.format);
                 !why.empty())
@@ -525,23 +541,29 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
     fs::rename(output, finished);
     fs::remove_all(former, error);
 
-    result.done.push_back(std::to_string(total) + " photos, as Foto/Immagine 185.jpg to Immagine " +
-                          std::to_string(kFirstPhoto + total - 1) + ".jpg (up to " +
-                          std::to_string(kPhotoBox.width()) + " x " +
-                          std::to_string(kPhotoBox.height()) +
-                          ") and their thumbnails in Ombre/ "
-                          "(up to " +
-                          std::to_string(kThumbnailBox.width()) + " x " +
-                          std::to_string(kThumbnailBox.height()) + ")");
+    const std::string firstName =
+        content::numberedPictureName(content::kPhotoPrefix, content::kFirstPhoto);
+    const std::string lastName =
+        content::numberedPictureName(content::kPhotoPrefix, content::kFirstPhoto + total - 1);
+    result.done.push_back(std::to_string(total) + " photos, as " + content::withSlashes(firstName) +
+                          " to " + std::string(content::fileName(lastName)) + " (up to " +
+                          sizeText(kPhotoBox) + ") and their thumbnails in " +
+                          std::string(content::folderName(content::kThumbnailPrefix)) +
+                          "/ (up to " + sizeText(kThumbnailBox) + ")");
     result.done.push_back(
-        "Descrizioni.dat: " +
-        std::to_string(std::min(source.photos.size(), std::size_t(kAlbumPhotos))) +
+        std::string(content::kDescriptionsFile) + ": " +
+        std::to_string(std::min(source.photos.size(), std::size_t(content::kPhotoCount))) +
         " lines in Windows-1252, CR LF");
-    result.done.push_back(source.background ? "Immagini/Sfondo.bmp: 1024 x 700, 24-bit, from " +
-                                                  source.background->filename().string()
-                                            : "Immagini/Sfondo.bmp: the demo's");
-    result.done.push_back("Suoni/: the music as Sfondo.wav, the hover cue as Mouse.wav, the "
-                          "click cue as Click.mp3");
+    const std::string backgroundName = content::withSlashes(content::kBackgroundPicture);
+    result.done.push_back(source.background
+                              ? backgroundName + ": " + sizeText(kBackgroundSize) +
+                                    ", 24-bit, from " + source.background->filename().string()
+                              : backgroundName + ": the demo's");
+    result.done.push_back(
+        std::string(content::folderName(content::kBackgroundMusic)) + "/: the music as " +
+        std::string(content::fileName(content::kBackgroundMusic)) + ", the hover cue as " +
+        std::string(content::fileName(content::kHoverSound)) + ", the click cue as " +
+        std::string(content::fileName(content::kClickSound)));
     return result;
 }
 
