@@ -1,12 +1,13 @@
 #include "photos.h"
 
 #include "content/ContentFolder.h"
-#include "jpeg_writer.h"
+#include "content/JpegWriter.h"
 #include "painting.h"
 #include "rng.h"
 #include "scenes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -21,7 +22,8 @@
 
 namespace {
 
-constexpr int kJpegQuality = 85;
+// The resolution note a photo editor would leave.
+constexpr content::JpegSettings kJpegSettings{85, false, 72};
 
 void paintSceneOn(QPainter& p, const QRectF& fr, const PhotoEntry& e, Rng& rng) {
     switch (e.scene) {
@@ -59,9 +61,13 @@ void paintSceneOn(QPainter& p, const QRectF& fr, const PhotoEntry& e, Rng& rng) 
 }
 
 void writeJpegOrThrow(const QImage& image, const QString& path) {
-    const QString error = writeJpeg(image, path, kJpegQuality);
-    if (!error.isEmpty()) {
-        throw std::runtime_error(error.toStdString());
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const std::string error = content::writeJpeg(
+        QFile::encodeName(path).toStdString(),
+        {rgb.constBits(), rgb.width(), rgb.height(), static_cast<std::size_t>(rgb.bytesPerLine())},
+        kJpegSettings);
+    if (!error.empty()) {
+        throw std::runtime_error(error);
     }
 }
 

@@ -432,10 +432,11 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
                     large.height() < kPhotoBox.height() / 2)
                     ++small;
                 const QImage small = areaAverage(large, fittedSize(large.size(), kThumbnailBox));
-                why = writeJpeg(large, numbered(output, content::kPhotoPrefix, i), kJpegQuality);
+                why = content::writeJpeg(numbered(output, content::kPhotoPrefix, i), rowsOf(large),
+                                         kJpegSettings);
                 if (why.empty())
-                    why = writeJpeg(small, numbered(output, content::kThumbnailPrefix, i),
-                                    kJpegQuality);
+                    why = content::writeJpeg(numbered(output, content::kThumbnailPrefix, i),
+                                             rowsOf(small), kJpegSettings);
                 photoErrors[std::size_t(i)] = why;
             }
             const std::lock_guard<std::mutex> guard(lock);

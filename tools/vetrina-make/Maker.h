@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/Catalogue.h"
+#include "content/JpegWriter.h"
 
 #include <QSize>
 #include <functional>
@@ -15,7 +16,7 @@ inline constexpr QSize kThumbnailBox{2 * content::kThumbnailView.width,
                                      2 * content::kThumbnailView.height};
 inline constexpr QSize kPhotoBox{2 * content::kZoomView.width, 2 * content::kZoomView.height};
 inline constexpr QSize kBackgroundSize{1024, 700};
-inline constexpr int kJpegQuality = 90;
+inline constexpr content::JpegSettings kJpegSettings{90, true};
 
 struct MakeOptions {
     std::string source;             // the user's material
