@@ -166,14 +166,14 @@ void pageFill(benchmark::State& state, const PhotoKind* thumbnails, bool firstUs
     Setup setup;
     if (firstUse) {
         setup.subject = [&] {
-            for (int slot = 1; slot <= 15; ++slot)
+            for (int slot = 1; slot <= content::kPhotosPerPage; ++slot)
                 window.slot(slot)->blank();
         };
     }
     paired(
         state, [&] { window->LoadAlbumPage(1); },
         [&] {
-            for (int slot = 0; slot < 15; ++slot) {
+            for (int slot = 0; slot < content::kPhotosPerPage; ++slot) {
                 if (firstUse)
                     std::vector<std::uint8_t>().swap(rgb);
                 decodeLimit(path, thumbnailArea, rgb);
