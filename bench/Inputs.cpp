@@ -2,14 +2,15 @@
 
 #include "content/Catalogue.h"
 #include "content/ContentFolder.h"
+#include "content/JpegWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <jpeglib.h>
 #include <sndfile.h>
 #include <stdexcept>
 #include <vector>
@@ -71,33 +72,20 @@ void paintRow(int y, int width, int height, std::vector<std::uint8_t>& row) {
 }
 
 void encode(const PhotoKind& kind, const QString& path) {
-    std::FILE* file = std::fopen(path.toLocal8Bit().constData(), "wb");
-    if (!file)
-        throw std::runtime_error("cannot write " + path.toStdString());
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = JDIMENSION(kind.width);
-    info.image_height = JDIMENSION(kind.height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    // What a camera writes: high quality, chroma halved both ways.
-    jpeg_set_quality(&info, 92, TRUE);
-    if (kind.progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<std::uint8_t> row(std::size_t(kind.width) * 3);
-    while (info.next_scanline < info.image_height) {
-        paintRow(int(info.next_scanline), kind.width, kind.height, row);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
+    const std::size_t rowBytes = std::size_t(kind.width) * 3;
+    std::vector<std::uint8_t> pixels(rowBytes * std::size_t(kind.height));
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int y = 0; y < kind.height; ++y) {
+        paintRow(y, kind.width, kind.height, row);
+        std::copy(row.begin(), row.end(),
+                  pixels.begin() + std::ptrdiff_t(rowBytes * std::size_t(y)));
     }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
+    // What a camera writes: high quality, chroma halved both ways.
+    const std::string error =
+        content::writeJpeg(path.toStdString(), {pixels.data(), kind.width, kind.height, rowBytes},
+                           {92, false, 0, kind.progressive});
+    if (!error.empty())
+        throw std::runtime_error(error);
 }
 
 void copyFile(const QString& from, const QString& to) {

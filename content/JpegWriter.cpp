@@ -61,6 +61,8 @@ bool compress(const RgbRows& picture, const JpegSettings& settings, std::FILE* f
         info.X_density = UINT16(settings.dotsPerInch);
         info.Y_density = UINT16(settings.dotsPerInch);
     }
+    if (settings.progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row =

@@ -60,11 +60,12 @@ struct SettingsCase {
     content::JpegSettings settings;
     int densityUnit;
     int xDensity;
+    bool progressive = false;
 };
 
 class JpegWriterTest : public testing::TestWithParam<SettingsCase> {};
 
-TEST_P(JpegWriterTest, WritesABaseline420FileWithTheResolutionAsked) {
+TEST_P(JpegWriterTest, WritesA420FileWithTheResolutionAndScansAsked) {
     const TempFolder folder;
     const std::string path = (folder.path() / "picture.jpg").string();
     const std::vector<std::uint8_t> pixels = pattern(61, 43);
@@ -73,18 +74,18 @@ TEST_P(JpegWriterTest, WritesABaseline420FileWithTheResolutionAsked) {
     EXPECT_EQ(header.width, 61);
     EXPECT_EQ(header.height, 43);
     EXPECT_EQ(header.components, 3);
-    EXPECT_FALSE(header.progressive);
+    EXPECT_EQ(header.progressive, GetParam().progressive);
     EXPECT_EQ(header.lumaSampling, 22);
     EXPECT_EQ(header.densityUnit, GetParam().densityUnit);
     EXPECT_EQ(header.xDensity, GetParam().xDensity);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, JpegWriterTest,
-                         testing::Values(SettingsCase{"NoResolution", {90, true}, 0, 1},
-                                         SettingsCase{"DotsPerInch", {85, false, 72}, 1, 72}),
-                         [](const testing::TestParamInfo<SettingsCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Settings, JpegWriterTest,
+    testing::Values(SettingsCase{"NoResolution", {90, true}, 0, 1},
+                    SettingsCase{"DotsPerInch", {85, false, 72}, 1, 72},
+                    SettingsCase{"Progressive", {92, false, 0, true}, 0, 1, true}),
+    [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 TEST(JpegWriterFileTest, FittedTablesMakeASmallerFile) {
     const TempFolder folder;
