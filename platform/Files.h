@@ -26,8 +26,10 @@ std::string executablePath();
 
 enum class EntryType { Folder, Regular, Other };
 
-// What the system tells of a file. On Windows device and inode are the volume's serial number
-// and the file index, and the modification time comes in 100-nanosecond steps.
+// What the system tells of a file: its kind and size, and what tells it from another file under
+// the same name. On Windows statusOf() takes the volume's serial number and the file index for
+// device and inode, and the modification time comes in 100-nanosecond steps; statusAt() leaves
+// the identity out there.
 struct EntryStatus {
     EntryType type = EntryType::Other;
     std::int64_t size = 0;
