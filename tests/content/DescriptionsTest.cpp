@@ -222,7 +222,7 @@ const ReadFailureCase kReadFailureCases[] = {
     {"BeyondTheCeiling",
      [](const TempFolder& t) {
          const std::string path = t.makeFile("Descrizioni.dat", "A\r\n");
-         std::filesystem::resize_file(path, content::readCeiling::kDescriptions + 1);
+         std::filesystem::resize_file(path, (std::uintmax_t(256) << 20) + 1);
          return path;
      },
      false},
