@@ -41,6 +41,7 @@ void removed(std::size_t bytes) {
 extern "C" {
 int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                               void (*free_hook)(const volatile void*));
+int __sanitizer_get_ownership(const volatile void* p);
 size_t __sanitizer_get_allocated_size(const volatile void* p);
 }
 
@@ -50,8 +51,10 @@ void mallocHook(const volatile void*, std::size_t size) {
     added(size);
 }
 
+// A block freed twice is left to the sanitizer to report.
 void freeHook(const volatile void* p) {
-    removed(__sanitizer_get_allocated_size(p));
+    if (__sanitizer_get_ownership(p))
+        removed(__sanitizer_get_allocated_size(p));
 }
 
 // Installed before the tests run; what was allocated before is freed against a count it never
