@@ -100,7 +100,7 @@ TEST(CompanyTextsFileTest, AnUnreadableOrHugeFileGivesEmptyTextsWithTheReason) {
     EXPECT_FALSE(textOf(*texts, "title").has_value());
 
     TempFolder big;
-    big.makeFile("Testi.txt", "title: x\n" + std::string(content::kCompanyTextsLimit, '#'));
+    big.makeFile("Testi.txt", "title: x\n" + std::string(64 * 1024, '#'));
     texts = content::readCompanyTexts(big.folder());
     ASSERT_TRUE(texts.has_value());
     EXPECT_EQ(problems(*texts), "0 is larger than 64 KiB: not a texts file\n");
