@@ -19,7 +19,8 @@ namespace {
 // The platforms the toolkit is asked for, without their options; none when it chooses itself.
 QStringList requestedPlatforms() {
     QStringList names;
-    for (const QString& entry : qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts))
+    for (const QString& entry :
+         qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts))
         names.append(entry.section(u':', 0, 0).trimmed());
     names.removeAll(QString());
     return names;
@@ -89,7 +90,8 @@ QString missingDisplay() {
         if (const std::optional<QString> refusal = xServerRefusal()) {
             return QStringLiteral("the graphical display %1 cannot be reached%2; "
                                   "start it from a desktop session")
-                .arg(display, refusal->isEmpty() ? QString() : QStringLiteral(" (%1)").arg(*refusal));
+                .arg(display,
+                     refusal->isEmpty() ? QString() : QStringLiteral(" (%1)").arg(*refusal));
         }
         return {};
     }

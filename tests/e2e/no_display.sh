@@ -20,7 +20,8 @@ expect_refusal() {
   shift 2
   (cd / && exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" XDG_RUNTIME_DIR="$work/runtime" \
     timeout 60 "$program" >"$work/out" 2>"$work/err") || status=$?
-  if [[ $status -ne 1 || -s "$work/out" || $(wc -l <"$work/err") -ne 1 || "$(cat "$work/err")" != $line ]]; then
+  if [[ $status -ne 1 || -s "$work/out" || $(wc -l <"$work/err") -ne 1 ||
+    "$(cat "$work/err")" != $line ]]; then
     echo "FAILED ($what): ended with $status, printed:" >&2
     cat "$work/out" "$work/err" >&2
     failed=1
