@@ -34,7 +34,7 @@ in_root() {
   mount --bind /dev "$root/dev"
   mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
   mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
-  env -i TERM=dumb PATH=/usr/sbin:/usr/bin:/sbin:/bin chroot "$root" "$@" || status=$?
+  env -i TERM=dumb PATH=/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin chroot "$root" "$@" || status=$?
   umount "$root/tmp" "$root/dev/pts" "$root/dev" "$root/sys" "$root/proc"
   return "$status"
 }
@@ -58,14 +58,14 @@ server=\$!
 for _ in \$(seq 100); do [[ -s /tmp/display ]] && break; sleep 0.1; done
 export DISPLAY=:\$(tr -d '[:space:]' </tmp/display)
 make run JOBS=$jobs >~/make-run.log 2>&1 &
-if timeout 60 xdotool search --sync --onlyvisible --name . >/dev/null; then
+# The program is ended by the id its window gives: this root sees the host's processes too.
+if program=\$(timeout 60 xdotool search --sync --onlyvisible --name . getwindowpid); then
   echo "make run: the window appeared"
+  kill "\$program"
 else
   echo "make run: no window within 60 s"
+  kill %2
 fi
-for process in /proc/[0-9]*; do
-  [[ \$(cat "\$process/comm" 2>/dev/null) == vetrina ]] && kill "\${process#/proc/}"
-done
 wait %2 2>/dev/null
 kill "\$server"
 EOF
