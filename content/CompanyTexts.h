@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/ContentPaths.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -7,10 +9,6 @@
 #include <vector>
 
 namespace content {
-
-// The optional file of the company's own texts, in the content folder. Without it the panels
-// show the texts of their design.
-inline constexpr std::string_view kCompanyTextsFile = "Testi.txt";
 
 // A key of the texts file and the label whose text it gives, in the order the panels show them.
 struct CompanyTextKey {

@@ -237,6 +237,8 @@ const MakeCase kCases[] = {
      {// the photo listed again on line 3
       "captions.txt line 3: \"photo-02.jpg\" is listed twice",
       "photo-02.jpg (captions.txt line 1, character 10) holds U+0141 \"Ł\""},
+     {},
+     0,
      {}},
     {"CaptionsReplacedOnRequest",
      [](const CheckFolder& s) {
@@ -294,13 +296,16 @@ const MakeCase kCases[] = {
      [](const CheckFolder& s) { photos(s, 1, 51); },
      {},
      {"51 photos: the album holds 50"},
+     {},
+     0,
      {}},
     {"MoreThanFiftyPhotosTakingTheFirst",
      [](const CheckFolder& s) { photos(s, 1, 51); },
      [](make::MakeOptions& o) { o.firstPhotosOnly = true; },
      {},
      {"only the first 50 are taken, up to photo-50.jpg"},
-     0},
+     0,
+     {}},
     {"SoundsOfAnyFormat",
      [](const CheckFolder& s) {
          photos(s, 1, 50);
@@ -333,6 +338,8 @@ const MakeCase kCases[] = {
      },
      {},
      {"photo-07.jpg cannot be read"},
+     {},
+     0,
      {}},
     {"CompanyTextsTaken",
      [](const CheckFolder& s) {
