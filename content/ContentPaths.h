@@ -8,6 +8,9 @@ namespace content {
 // Relative paths of the content files, written with backslashes as on the program's home
 // platform; contentPath() maps them for reading, withSlashes() for writing.
 inline constexpr std::string_view kBackgroundPicture = "Immagini\\Sfondo.bmp";
+// The optional larger background, drawn in place of the enlarged bitmap wherever the window is
+// scaled; its geometry is in Catalogue.h (kLargeBackgroundSize, largeBackgroundDesignPlace()).
+inline constexpr std::string_view kLargeBackground = "Immagini\\Sfondo-grande.jpg";
 inline constexpr std::string_view kBackgroundMusic = "Suoni\\Sfondo.wav";
 inline constexpr std::string_view kHoverSound = "Suoni\\Mouse.wav";
 inline constexpr std::string_view kClickSound = "Suoni\\Click.mp3";
