@@ -114,6 +114,7 @@ Source scan(const fs::path& folder, std::error_code& failure) {
     }
     if (failure)
         return source;
+    std::sort(source.unreachable.begin(), source.unreachable.end());
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         return namesInOrder(a.path().filename().string(), b.path().filename().string());
     });
@@ -521,6 +522,17 @@ std::string diskFull(const fs::path& path) {
            " cannot be written. Make room there, or give an output folder on another disk.";
 }
 
+// A file copied into the output; a failure goes to the errors, a full disk as such.
+void copyInto(const fs::path& from, const fs::path& to, MakeResult& result) {
+    std::error_code error;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    if (error == std::errc::no_space_on_device)
+        result.errors.push_back(diskFull(to));
+    else if (error)
+        result.errors.push_back("cannot copy " + from.string() + " to " + to.string() + ": " +
+                                error.message() + ".");
+}
+
 // A fresh output folder with the content's folders in it.
 void prepareOutput(const fs::path& output) {
     std::error_code error;
@@ -603,9 +615,8 @@ void makeBackground(const Source& source, const Places& places, MakeResult& resu
     if (!source.background) {
         result.warnings.push_back("No background picture (background.jpg or another picture "
                                   "named background): the demo's background is used.");
-        std::error_code error;
-        fs::copy_file(content::contentPath(places.demo.string() + "/", content::kBackgroundPicture),
-                      background, fs::copy_options::overwrite_existing, error);
+        copyInto(content::contentPath(places.demo.string() + "/", content::kBackgroundPicture),
+                 background, result);
         return;
     }
     std::string why;
@@ -666,17 +677,16 @@ void makeSounds(const Source& source, const Places& places, MakeResult& result) 
     for (const SoundJob& sound : sounds) {
         const fs::path target = places.output / content::withSlashes(sound.target);
         if (sound.given) {
+            errno = 0;
             if (const std::string why = convertSound(*sound.given, target, sound.format);
                 !why.empty())
-                result.errors.push_back(why);
+                result.errors.push_back(errno == ENOSPC ? diskFull(target) : why);
             continue;
         }
         if (std::string_view(sound.what) == "music")
             result.warnings.push_back("No music (music.mp3, music.wav or any sound named "
                                       "music): the demo's music is used.");
-        std::error_code error;
-        fs::copy_file(content::contentPath(places.demo.string() + "/", sound.target), target,
-                      fs::copy_options::overwrite_existing, error);
+        copyInto(content::contentPath(places.demo.string() + "/", sound.target), target, result);
     }
 }
 
@@ -685,17 +695,14 @@ void copyTextsAndProgram(const Source& source, const Places& places, MakeResult&
     std::error_code error;
     const fs::path textsTarget = places.output / std::string(content::kCompanyTextsFile);
     if (source.texts) {
-        fs::copy_file(*source.texts, textsTarget, fs::copy_options::overwrite_existing, error);
+        copyInto(*source.texts, textsTarget, result);
     } else {
         fs::remove(textsTarget, error);
         result.warnings.push_back(std::string("No ") + std::string(content::kCompanyTextsFile) +
                                   ": the company and contacts panels show the demo company's "
                                   "texts.");
     }
-    fs::copy_file(places.program, places.output / "vetrina", fs::copy_options::overwrite_existing,
-                  error);
-    if (error)
-        result.errors.push_back("cannot copy vetrina: " + error.message());
+    copyInto(places.program, places.output / "vetrina", result);
 }
 
 fs::path formerOf(const fs::path& finished) {
