@@ -22,4 +22,9 @@ struct ViewBox {
 inline constexpr ViewBox kThumbnailView{137, 105};
 inline constexpr ViewBox kZoomView{641, 481};
 
+// The window, which the background picture covers whole.
+inline constexpr ViewBox kWindowBox{1024, 700};
+// The largest screen made pictures are sized for: a shop window's 4K screen.
+inline constexpr ViewBox kLargestScreen{3840, 2160};
+
 } // namespace content
