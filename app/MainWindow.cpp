@@ -5,12 +5,15 @@
 #include "app/ExceptionDisplay.h"
 #include "app/Fonts.h"
 #include "app/ImageControl.h"
-#include "app/modes/KeyNavigation.h"
 #include "app/MainWindowDesign.h"
+#include "app/modes/KeyNavigation.h"
 #include "content/ContentFolder.h"
 #include "content/Descriptions.h"
+#include "content/RegularFile.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
@@ -65,6 +68,7 @@ TFrmMain::TFrmMain(std::string programFolder)
             return loadBitmapFile(path);
         });
     buildMainButtons();
+    showCompanyLogo();
     new KeyNavigation(this);
 
     Timer.setInterval(100);
@@ -119,6 +123,42 @@ void TFrmMain::bindClick(ImageControl* button, void (TFrmMain::*onClick)()) {
             [this, onClick] { runGuarded([&] { (this->*onClick)(); }); });
 }
 
+namespace {
+
+// A picture of the content folder read as PNG, only when it is an ordinary file of a button's
+// size; a null picture otherwise.
+QImage readButtonPicture(const std::string& path, QSize size) {
+    content::RegularFile file(path, std::int64_t(1) << 20);
+    const std::optional<std::string> bytes = file.readAll();
+    if (!bytes)
+        return {};
+    QByteArray data = QByteArray::fromStdString(*bytes);
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    if (reader.size() != size)
+        return {};
+    return reader.read();
+}
+
+} // namespace
+
+void TFrmMain::showCompanyLogo() {
+    const QSize size = MainWindowDesign::buttonSize;
+    QImage logo = readButtonPicture(contentFile(content::kCompanyLogo), size);
+    if (logo.isNull())
+        return;
+    // On a denser screen the doubled symbol, where there is one, as for the built-in pictures.
+    if (devicePixelRatioF() > 1.0) {
+        QImage doubled = readButtonPicture(contentFile(content::kCompanyLogoDoubled), size * 2);
+        if (!doubled.isNull()) {
+            doubled.setDevicePixelRatio(2.0);
+            logo = doubled;
+        }
+    }
+    ImgCompany->setPicture(logo);
+}
+
 std::string TFrmMain::contentFile(std::string_view relativePath) const {
     return content::contentPath(programFolder_, relativePath);
 }
@@ -161,6 +201,11 @@ void TFrmMain::FormShow() {
     ImgBackground->setPicture(backgroundPicture_.valid()
                                   ? backgroundPicture_.get()
                                   : loadBitmapFile(contentFile(content::kBackgroundPicture)));
+    // Scaled, a larger background where there is one draws finer than the enlarged bitmap.
+    largeBackground_ =
+        loadScaledBackground(contentFile(content::kLargeBackgroundPicture), devicePixelRatioF());
+    if (!largeBackground_.isNull())
+        ImgBackground->setPicture(largeBackground_.designPart);
 }
 
 void TFrmMain::showAtStart() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/HintController.h"
+#include "app/ScaledBackground.h"
 #include "content/AlbumModel.h"
 #include "sound/MediaPlayer.h"
 
@@ -35,6 +36,8 @@ public:
     void FormCreate();
     // The showing step: loads the background picture.
     void FormShow();
+    // The larger background as FormShow read it for the window's scale; null without one.
+    const ScaledBackground& largeBackground() const { return largeBackground_; }
     // Runs the showing step, centres the window on the primary screen the first time, shows it.
     void showAtStart();
 
@@ -130,10 +133,13 @@ private:
     void openPlayer(sound::MediaPlayer& player, std::string_view relativePath);
     void playCue(sound::MediaPlayer& player);
     std::string contentFile(std::string_view relativePath) const;
+    // The company's own symbol in the company button, where the content folder has one.
+    void showCompanyLogo();
 
     std::string programFolder_;
     // The background picture, read beside the building of the window; FormShow takes it.
     std::future<QImage> backgroundPicture_;
+    ScaledBackground largeBackground_;
     bool positioned_ = false;
     bool firstFrameSeen_ = false;
     bool hiddenControlsBuilt_ = false;

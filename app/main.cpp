@@ -2,11 +2,11 @@
 #include "app/BuiltInPictures.h"
 #include "app/DisplayCheck.h"
 #include "app/ExceptionDisplay.h"
+#include "app/MainWindow.h"
+#include "app/MainWindowDesign.h"
 #include "app/modes/FullScreenFrame.h"
 #include "app/modes/KioskMode.h"
 #include "app/modes/LaunchOptions.h"
-#include "app/MainWindow.h"
-#include "app/MainWindowDesign.h"
 #include "app/modes/ScreenSaverInhibit.h"
 #include "app/modes/StartupSoundHold.h"
 #include "content/ContentFolder.h"
@@ -93,6 +93,7 @@ int main(int argc, char* argv[]) {
     if (options.fullScreen) {
         frame = std::make_unique<FullScreenFrame>(FrmMain);
         runGuarded([&] { FrmMain.FormShow(); });
+        frame->setSurroundings(FrmMain.largeBackground().whole, FrmMain.largeBackground().designAt);
         frame->showOverScreen();
     } else {
         FrmMain.showAtStart();

@@ -8,13 +8,17 @@ namespace content {
 // Relative paths of the content files, written with backslashes as on the program's home
 // platform; contentPath() maps them for reading, withSlashes() for writing.
 inline constexpr std::string_view kBackgroundPicture = "Immagini\\Sfondo.bmp";
-// The optional larger background, drawn in place of the enlarged bitmap wherever the window is
-// scaled; its geometry is in Catalogue.h (kLargeBackgroundSize, largeBackgroundDesignPlace()).
-inline constexpr std::string_view kLargeBackground = "Immagini\\Sfondo-grande.jpg";
 inline constexpr std::string_view kBackgroundMusic = "Suoni\\Sfondo.wav";
 inline constexpr std::string_view kHoverSound = "Suoni\\Mouse.wav";
 inline constexpr std::string_view kClickSound = "Suoni\\Click.mp3";
 inline constexpr std::string_view kDescriptionsFile = "Descrizioni.dat";
+// An optional larger background: drawn instead of the enlarged bitmap wherever the window is
+// scaled, over the design's place and around it (see LargeBackground.h).
+inline constexpr std::string_view kLargeBackgroundPicture = "Immagini\\Sfondo-grande.jpg";
+// The company's own symbol for the company button, at the button's size and at twice it, in
+// place of the built-in picture.
+inline constexpr std::string_view kCompanyLogo = "Immagini\\Logo.png";
+inline constexpr std::string_view kCompanyLogoDoubled = "Immagini\\Logo@2x.png";
 // The optional file of the company's own texts. Without it the panels show the texts of their
 // design.
 inline constexpr std::string_view kCompanyTextsFile = "Testi.txt";

@@ -5,6 +5,8 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -37,10 +39,9 @@ FullScreenFrame::FullScreenFrame(QWidget& design)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), design_(&design) {
     setObjectName("FullScreenFrame");
     setWindowTitle(design.windowTitle());
-    // Around the design the window's own colour shows, as where its picture does not cover it.
-    setPalette(design.palette());
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
+    // Around the design the screen is black, or the larger background where there is one:
+    // painted here, every pixel.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AlwaysShowToolTips);
     design.setParent(this);
     design.move(0, 0);
@@ -63,8 +64,25 @@ void FullScreenFrame::showOverScreen() {
     if (const QScreen* primary = QGuiApplication::primaryScreen())
         setGeometry(primary->geometry());
     showFullScreen();
-    NativeWindow::coverScreenExactly(*this, palette().color(QPalette::Button));
+    NativeWindow::coverScreenExactly(*this, Qt::black);
     design_->setFocus();
+}
+
+void FullScreenFrame::setSurroundings(const QImage& whole, QPoint designAt) {
+    surroundings_ = whole;
+    surroundingsDesignAt_ = designAt;
+    update();
+}
+
+void FullScreenFrame::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::black);
+    if (surroundings_.isNull() || !design_)
+        return;
+    // The picture's design part lies exactly under the design, one device pixel to each.
+    const qreal ratio = surroundings_.devicePixelRatio();
+    painter.drawImage(QPointF(design_->pos()) - QPointF(surroundingsDesignAt_) / ratio,
+                      surroundings_);
 }
 
 void FullScreenFrame::closeUnlocked() {

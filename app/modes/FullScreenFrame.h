@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QImage>
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
 
-// The window of a full-screen run: it covers the screen in the main window's colour and holds
+// The window of a full-screen run: it covers the screen, black around the design, and holds
 // the main window as its child, centred. The whole program is scaled by the toolkit's device
 // pixel ratio, chosen before the application starts so that the design just fits the screen.
 class FullScreenFrame : public QWidget {
@@ -22,6 +24,10 @@ public:
     void setCloseLocked(bool locked) { closeLocked_ = locked; }
     bool isCloseLocked() const { return closeLocked_; }
 
+    // The larger background around the design: whole at device pixels, with the design's
+    // top-left corner at designAt in them. A null picture leaves the surroundings black.
+    void setSurroundings(const QImage& whole, QPoint designAt);
+
     // Ends the program whatever the lock says.
     void closeUnlocked();
     bool isClosingUnlocked() const { return closingUnlocked_; }
@@ -33,12 +39,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void centreDesign();
 
     QPointer<QWidget> design_;
+    QImage surroundings_;
+    QPoint surroundingsDesignAt_;
     bool closeLocked_ = false;
     bool closingUnlocked_ = false;
 };

@@ -70,17 +70,21 @@ protected:
     std::unique_ptr<FullScreenFrame> frame;
 };
 
-TEST_F(FullScreenFrameTest, CentresTheDesignInTheWindowsColour) {
+// A shop-window screen around the presentation is black, not the window's light grey, which
+// stays inside the design where its picture does not cover it.
+TEST_F(FullScreenFrameTest, CentresTheDesignOnBlack) {
     content.writeStartFiles(QColor(10, 200, 30));
+    content.writeBackground({1000, 700}, QColor(10, 200, 30));
     FullScreenFrame& framed = startFramed({1244, 700});
     EXPECT_EQ(window->geometry(), QRect(QPoint(110, 0), design));
     const QImage shown = framed.grab().toImage();
-    const QColor face = window->palette().color(QPalette::Button);
-    EXPECT_EQ(shown.pixelColor(0, 0), face);
-    EXPECT_EQ(shown.pixelColor(109, 699), face);
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(109, 699), QColor(Qt::black));
     EXPECT_EQ(shown.pixelColor(110, 0), QColor(10, 200, 30));
-    EXPECT_EQ(shown.pixelColor(1133, 699), QColor(10, 200, 30));
-    EXPECT_EQ(shown.pixelColor(1134, 350), face);
+    EXPECT_EQ(shown.pixelColor(1109, 699), QColor(10, 200, 30));
+    EXPECT_EQ(shown.pixelColor(1115, 350), window->palette().color(QPalette::Button));
+    EXPECT_EQ(shown.pixelColor(1134, 350), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(1243, 699), QColor(Qt::black));
 
     framed.resize(1024, 900);
     EXPECT_EQ(window->pos(), QPoint(0, 100));

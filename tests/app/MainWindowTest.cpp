@@ -1,3 +1,4 @@
+#include "app/BuiltInPictures.h"
 #include "tests/app/WindowTest.h"
 
 #include <QDir>
@@ -157,5 +158,38 @@ TEST_F(MainWindowTest, ABackgroundThatIsNoBitmapIsReported) {
     start();
     EXPECT_EQ(display.texts(), std::vector<QString>{"Bitmap image is not valid."});
 }
+
+// The company's own symbol takes the company button where it is a picture of the button's size;
+// anything else under its name leaves the built-in picture, and a larger background is not read
+// for a window at its design's size.
+struct LogoCase {
+    const char* name;
+    QSize size;
+    bool taken;
+};
+
+class CompanyLogoTest : public WindowTest, public testing::WithParamInterface<LogoCase> {};
+
+TEST_P(CompanyLogoTest, TakesTheCompanyButtonOnlyAtTheButtonsSize) {
+    content.writeStartFiles();
+    QImage logo(GetParam().size, QImage::Format_RGB32);
+    logo.fill(Qt::magenta);
+    logo.setPixel(26 % logo.width(), 26 % logo.height(), qRgb(0, 90, 200));
+    content.writePicture("Immagini/Logo.png", logo, "PNG");
+    content.write("Immagini/Sfondo-grande.jpg", "not read at this size");
+    start();
+    const QImage shown = control("ImgCompany")->picture().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown == logo, GetParam().taken);
+    EXPECT_EQ(shown ==
+                  builtInPicture(":/pictures/company.png").convertToFormat(QImage::Format_RGB32),
+              !GetParam().taken);
+    EXPECT_TRUE(display.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CompanyLogoTest,
+                         testing::Values(LogoCase{"ButtonSize", {52, 52}, true},
+                                         LogoCase{"Larger", {200, 200}, false},
+                                         LogoCase{"Smaller", {40, 52}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 // as on a high-DPI screen, at a DPI setting above 96 or in a full-screen run.
 #include "app/BuiltInPictures.h"
 #include "app/Label.h"
+#include "content/JpegWriter.h"
 #include "tests/app/WindowTest.h"
 
 #include <cmath>
@@ -94,6 +95,41 @@ TEST_F(VETRINA_TEST_SUITE, TextIsDrawnOnDevicePixels) {
         }
     }
     EXPECT_GT(finer, 50);
+}
+
+// The company's larger background and its doubled symbol, where the content folder has them,
+// take the place of the enlarged bitmap and of the built-in picture.
+TEST_F(VETRINA_TEST_SUITE, TheCompanysLargerBackgroundAndSymbolAreDrawnOnDevicePixels) {
+    QImage large(3840, 2160, QImage::Format_RGB888);
+    large.fill(QColor(200, 40, 30));
+    const content::RgbRows rows{large.constBits(), large.width(), large.height(),
+                                std::size_t(large.bytesPerLine())};
+    ASSERT_EQ(content::writeJpeg(content.path("Immagini/Sfondo-grande.jpg").toStdString(), rows,
+                                 {.quality = 90}),
+              "");
+    QImage logo(52, 52, QImage::Format_RGB32);
+    logo.fill(Qt::magenta);
+    content.writePicture("Immagini/Logo.png", logo, "PNG");
+    QImage doubled(104, 104, QImage::Format_RGB32);
+    doubled.fill(Qt::magenta);
+    for (int y = 20; y < 84; ++y)
+        for (int x = 20; x < 84; ++x)
+            doubled.setPixel(x, y, qRgb(0, 90, 200));
+    content.writePicture("Immagini/Logo@2x.png", doubled, "PNG");
+
+    window.reset();
+    start();
+    const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 3);
+    EXPECT_NEAR(centre.red(), 200, 12);
+    EXPECT_NEAR(centre.blue(), 30, 12);
+    const QImage symbol = control("ImgCompany")->picture();
+    EXPECT_EQ(symbol.size(), QSize(104, 104));
+    EXPECT_EQ(symbol.devicePixelRatio(), 2.0);
+    // Keyed as the built-in pictures are: the symbol's own colour shows, its key colour not.
+    const QPointF middle(160 + 26, 496 + 26);
+    EXPECT_EQ(shown.pixel(int(middle.x() * ratio), int(middle.y() * ratio)), qRgb(0, 90, 200));
+    EXPECT_NE(shown.pixel(int((160 + 2) * ratio), int((496 + 2) * ratio)), qRgb(255, 0, 255));
 }
 
 } // namespace

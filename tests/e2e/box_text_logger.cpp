@@ -1,7 +1,8 @@
 // Preloaded into the program by the end-to-end scripts: every message box, as it is shown,
 // appends its caption and text to the file named by VETRINA_E2E_BOX_LOG ("caption<TAB>text",
-// one line per box), then runs as it would. The program itself is left as it is; the X server
-// holds the box's pixels but not its text.
+// one line per box), then runs as it would. The program's own code is left as it is; the X
+// server holds the box's pixels but not its text. heap_report.cpp, in the same library, counts
+// the program's allocations.
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>

@@ -127,7 +127,7 @@ hostile_case thumb-garbage 'garbage "Ombre/Immagine 185.jpg" 30000' \
 hostile_case thumb-giant-declared 'jpeg giant "Ombre/Immagine 185.jpg" 65500 65500' \
   'start; limit 2000; click ImgAlbum; view slot2 picture; click slot1; exit_zoom_and_album'
 hostile_case thumbs-giant-page 'giant_thumbnails' \
-  'start; mark_memory; click ImgAlbum; view slot1 picture; view slot3 blank; memory_within 300; click AlbumNext; mark_memory; click AlbumBack; view slot1 picture; memory_within 300; exit_album'
+  'start; mark_memory; click ImgAlbum; view slot1 picture; view slot3 blank; memory_within 16; click AlbumNext; mark_memory; click AlbumBack; view slot1 picture; memory_within 16; exit_album'
 hostile_case thumb-link-loop 'rm "Ombre/Immagine 185.jpg"; ln -s "Immagine 185.jpg" "Ombre/Immagine 185.jpg"' \
   'start; click ImgAlbum; view slot1 blank; view slot2 picture; exit_album'
 hostile_case thumbs-folder-missing 'rm -r Ombre' \
@@ -365,7 +365,8 @@ start() {
   local preload=$box_logger
   [[ -n "${LD_PRELOAD:-}" ]] && preload="$LD_PRELOAD:$preload"
   # A sanitizer build wants its runtime first; the logger comes before it, harmlessly.
-  (cd / && exec "${runner[@]}" env VETRINA_E2E_BOX_LOG="$box_log" LD_PRELOAD="$preload" \
+  (cd / && exec "${runner[@]}" env VETRINA_E2E_BOX_LOG="$box_log" VETRINA_E2E_HEAP_LOG="$heap_log" \
+    LD_PRELOAD="$preload" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
     "$copy/vetrina" >"$work/output" 2>&1) &
   pid=$!
@@ -445,23 +446,34 @@ start_from_deep_folder() {
   echo "ended with code 1 after its box"
 }
 
-# Memory by the process's own accounting: the peak starts afresh from what it holds now.
-memory_kb() { awk -v field="$1:" '$1 == field { print $2 }' "/proc/$pid/status"; }
-peak_reset=true
-mark_memory() {
-  echo 5 2>/dev/null >"/proc/$pid/clear_refs" || peak_reset=false
-  marked_kb=$(memory_kb VmRSS)
+# Memory as the bytes the program's allocations hold, counted by the preloaded logger: the same
+# figure with the sanitizers, whose shadow memory and quarantine are not the program's.
+heap_log=$work/heap
+heap_lines() {
+  local lines
+  lines=$(grep -cs "^$1 " "$heap_log" || true)
+  echo "${lines:-0}"
 }
-# The peak since the mark is at most MB more than the program held then (sanitizers hold more).
+# Sends SIGNAL and gives the figure of the line WORD it has the program append.
+heap_figure() {
+  local signal=$1 word=$2 before
+  before=$(heap_lines "$word")
+  kill "-$signal" "$pid"
+  for _ in $(seq 100); do
+    (($(heap_lines "$word") > before)) && break
+    sleep 0.05
+  done
+  (($(heap_lines "$word") > before)) || fail "the program gave no heap figure"
+  awk -v word="$word" '$1 == word { figure = $2 } END { print figure }' "$heap_log"
+}
+# The peak starts afresh from what the program holds now.
+mark_memory() { marked_bytes=$(heap_figure USR1 mark); }
+# The peak since the mark is at most MB more than the program held then.
 memory_within() {
-  local peak_kb
-  if ! $peak_reset; then
-    echo "memory: not checked, the peak cannot be reset here"
-    return 0
-  fi
-  peak_kb=$(memory_kb VmHWM)
-  echo "memory: peak $(((peak_kb - marked_kb) / 1024)) MB over the $((marked_kb / 1024)) MB held before"
-  ((peak_kb - marked_kb <= $1 * 1024 * slow)) || fail "the peak memory grew by more than $1 MB"
+  local peak_bytes
+  peak_bytes=$(heap_figure USR2 peak)
+  echo "memory: peak $(((peak_bytes - marked_bytes) >> 20)) MB over the $((marked_bytes >> 20)) MB held before"
+  ((peak_bytes - marked_bytes <= $1 << 20)) || fail "the peak memory grew by more than $1 MB"
 }
 
 # From here on the program must answer each step within MS milliseconds (more with sanitizers).

@@ -1,4 +1,5 @@
 #include "app/album/FitRule.h"
+#include "content/LargeBackground.h"
 #include "platform/Files.h"
 #include "tests/album/JpegTestFiles.h"
 #include "tests/check/CheckFolder.h"
@@ -265,11 +266,12 @@ const HostileCase kHostileCases[] = {
          const QImage bitmap = picture(out + "Immagini/Sfondo.bmp");
          const QImage large = picture(out + "Immagini/Sfondo-grande.jpg");
          ASSERT_EQ(large.size(), QSize(3840, 2160));
-         const content::PlaceBox place = content::largeBackgroundDesignPlace();
-         const double scale = double(place.width) / bitmap.width();
+         // Where the program draws the design in it.
+         const content::DesignPlace place = content::designPlaceIn(3840, 2160);
+         const double scale = place.width / bitmap.width();
          for (const QPoint at : {QPoint(10, 10), QPoint(512, 350), QPoint(1000, 690)}) {
-             const QPoint there(place.x + int((at.x() + 0.5) * scale),
-                                place.y + int((at.y() + 0.5) * scale));
+             const QPoint there(int(place.left + (at.x() + 0.5) * scale),
+                                int(place.top + (at.y() + 0.5) * scale));
              EXPECT_TRUE(closeColours(large.pixel(there), bitmap.pixel(at), 6))
                  << at.x() << "," << at.y();
          }

@@ -57,9 +57,16 @@ void freeHook(const volatile void* p) {
         removed(__sanitizer_get_allocated_size(p));
 }
 
-// Installed before the tests run; what was allocated before is freed against a count it never
-// entered, which only shifts the start of each measure.
-const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks(mallocHook, freeHook) != 0;
+// Installed when the executable or library loads, or at the first question if that comes
+// first; what was allocated before is freed against a count it never entered, which only
+// shifts the start of each measure.
+bool installHooks() {
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks(mallocHook, freeHook) != 0;
+    return installed;
+}
+
+const bool hooksInstalled = installHooks();
 
 } // namespace
 
@@ -86,7 +93,9 @@ void* counted(void* p) {
     return p;
 }
 
-const bool hooksInstalled = true;
+bool installHooks() {
+    return true;
+}
 
 } // namespace
 
@@ -161,7 +170,7 @@ void* pvalloc(size_t size) noexcept {
 namespace heapCount {
 
 bool counting() {
-    if (!hooksInstalled)
+    if (!installHooks())
         return false;
     // A block held across the look shows whether allocations reach the count at all.
     constexpr std::size_t probe = std::size_t(1) << 20;

@@ -3,6 +3,7 @@
 #include "content/Catalogue.h"
 #include "content/CompanyTexts.h"
 #include "content/ContentFolder.h"
+#include "content/LargeBackground.h"
 #include "platform/Files.h"
 #include "platform/Processors.h"
 #include "tools/vetrina-make/Captions.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <atomic>
 #include <filesystem>
@@ -620,9 +622,11 @@ void makeBackground(const Source& source, const Places& places, MakeResult& resu
         return;
     }
     std::string why;
-    const content::PlaceBox place = content::largeBackgroundDesignPlace();
-    const QImage picture =
-        readPicture(source.background->string(), {place.width, place.height}, Reach::Cover, why);
+    const content::DesignPlace place =
+        content::designPlaceIn(kLargeBackgroundSize.width(), kLargeBackgroundSize.height());
+    const QImage picture = readPicture(
+        source.background->string(),
+        {int(std::ceil(place.width)), int(std::ceil(place.height))}, Reach::Cover, why);
     if (picture.isNull()) {
         result.errors.push_back(source.background->filename().string() + " cannot be read: " + why +
                                 ".");
@@ -642,9 +646,9 @@ void makeBackground(const Source& source, const Places& places, MakeResult& resu
     // The larger variant, for a scaled window: the design's place at the largest screen's
     // scale, the picture continuing around it to that screen's edges.
     const QImage large = coverAround(picture, kBackgroundSize, kLargeBackgroundSize,
-                                     QRect(place.x, place.y, place.width, place.height));
+                                     QRectF(place.left, place.top, place.width, place.height));
     why = writtenJpeg(
-        (places.output / content::withSlashes(content::kLargeBackground)).string(), large);
+        (places.output / content::withSlashes(content::kLargeBackgroundPicture)).string(), large);
     if (!why.empty())
         result.errors.push_back(why);
 }

@@ -19,9 +19,10 @@ constexpr QSize largestScreenPixels(content::ViewBox view) {
 }
 inline constexpr QSize kThumbnailBox = largestScreenPixels(content::kThumbnailView);
 inline constexpr QSize kPhotoBox = largestScreenPixels(content::kZoomView);
-inline constexpr QSize kBackgroundSize{content::kDesignSize.width, content::kDesignSize.height};
-inline constexpr QSize kLargeBackgroundSize{content::kLargeBackgroundSize.width,
-                                            content::kLargeBackgroundSize.height};
+inline constexpr QSize kBackgroundSize{content::kWindowBox.width, content::kWindowBox.height};
+// The larger background covers the whole largest screen, the design's place at its centre.
+inline constexpr QSize kLargeBackgroundSize{content::kLargestScreen.width,
+                                            content::kLargestScreen.height};
 inline constexpr content::JpegSettings kJpegSettings{90, true};
 
 

@@ -439,7 +439,7 @@ QImage coverAndCut(const QImage& picture, QSize size) {
     return areaAverage(cut, size);
 }
 
-QImage coverAround(const QImage& source, QSize design, QSize large, QRect place) {
+QImage coverAround(const QImage& source, QSize design, QSize large, QRectF place) {
     const QImage picture = source.convertToFormat(QImage::Format_RGB888);
     const double scale = std::max(double(design.width()) / picture.width(),
                                   double(design.height()) / picture.height());

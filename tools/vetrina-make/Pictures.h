@@ -4,6 +4,7 @@
 #include "content/JpegWriter.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 #include <cstdint>
 #include <string>
@@ -55,7 +56,7 @@ QImage coverAndCut(const QImage& picture, QSize size);
 // The larger background: the picture scaled as coverAndCut(picture, design) scales it, so that
 // its cut lands exactly on place within a picture of size large, and continued around it as far
 // as the picture reaches, mirrored at its edges beyond.
-QImage coverAround(const QImage& picture, QSize design, QSize large, QRect place);
+QImage coverAround(const QImage& picture, QSize design, QSize large, QRectF place);
 
 // The rows of an RGB888 picture, for the JPEG writer.
 content::RgbRows rowsOf(const QImage& picture);
