@@ -4,6 +4,7 @@
 #include "tools/vetrina-check/ContentCheck.h"
 
 #include <QSize>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,9 +20,15 @@ namespace check {
 enum class FileState {
     Exact,     // a file under exactly that name
     OtherCase, // a file, found only by ignoring letter case
-    Folder,    // a folder where a file is expected
+    Folder,       // a folder where a file is expected
+    NoPermission, // a folder on the way may not be searched: whether it is there is unknown
     Missing,
 };
+
+// Why a present file does not open for reading, as the program would open it with the given
+// ceiling: no permission, not an ordinary file (a device, a pipe), too large, a link loop...
+// Starts with a capital, ends without a full stop.
+std::string openFailure(const std::string& path, std::int64_t ceiling);
 
 struct LocatedFile {
     std::string path;  // where the program reads it

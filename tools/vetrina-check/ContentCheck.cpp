@@ -4,6 +4,7 @@
 #include "app/MainWindowDesign.h"
 #include "content/AlbumModel.h"
 #include "content/ContentFolder.h"
+#include "content/RegularFile.h"
 #include "content/Errors.h"
 #include "sound/EMCIDeviceError.h"
 #include "sound/SoundFile.h"
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -30,9 +33,39 @@ LocatedFile locate(const std::string& folder, std::string_view relative) {
                                                                     : FileState::Exact;
     else if (fs::is_directory(file.path, error))
         file.state = FileState::Folder;
+    else if (error == std::errc::permission_denied)
+        file.state = FileState::NoPermission;
     else
         file.state = FileState::Missing;
     return file;
+}
+
+std::string openFailure(const std::string& path, std::int64_t ceiling) {
+    errno = 0;
+    const content::RegularFile file(path, ceiling);
+    const int error = errno;
+    using Refusal = content::RegularFile::Refusal;
+    switch (file.refusal()) {
+    case Refusal::NoPermission:
+        return "No permission to read it (look at its permissions and its folder's)";
+    case Refusal::NotRegular:
+        return "Not an ordinary file (a device, a pipe or a socket), which the program never "
+               "reads";
+    case Refusal::TooLarge:
+        return "Larger than the " + std::to_string(ceiling >> 20) +
+               " MB the program reads of such a file";
+    case Refusal::Folder:
+        return "A folder, not a file";
+    case Refusal::Missing:
+        return "Gone while it was checked, or a link to nothing";
+    case Refusal::None:
+    case Refusal::Unreadable:
+        break;
+    }
+    if (error == ELOOP)
+        return "A loop of symbolic links";
+    return "Cannot be opened for reading (" +
+           std::string(error != 0 ? std::strerror(error) : "the system gives no reason") + ")";
 }
 
 void GroupFindings::ok(std::string item, std::string message, bool detail) {
@@ -59,6 +92,11 @@ bool GroupFindings::presence(const LocatedFile& file, std::string_view expected,
         return true;
     case FileState::Folder:
         error(file.shown, "A folder, not a file: " + std::string(whenAbsent));
+        return false;
+    case FileState::NoPermission:
+        error(file.shown, "No permission to look into its folder (look at the folder's "
+                          "permissions): " +
+                              std::string(whenAbsent));
         return false;
     case FileState::Missing:
         error(file.shown, "Missing: " + std::string(whenAbsent));
@@ -132,7 +170,7 @@ void checkBackground(const std::string& folder, std::vector<Finding>& findings) 
         picture = loadBitmapFile(file.path, notes);
     } catch (const content::FileOpenError&) {
         group.error(file.shown,
-                    "Cannot be opened for reading (look at its permissions): " + withoutIt);
+                    openFailure(file.path, content::readCeiling::kBitmap) + ": " + withoutIt);
         return;
     } catch (const content::StreamReadError&) {
         group.error(file.shown,

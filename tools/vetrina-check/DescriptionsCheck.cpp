@@ -344,13 +344,15 @@ void checkDescriptions(const std::string& folder, const content::AlbumModel& alb
         content::readDescriptions(file.path, none, 0);
     } catch (const content::FileOpenError&) {
         group.error(file.shown,
-                    "Cannot be opened for reading (look at its permissions): " + withoutIt);
+                    openFailure(file.path, content::readCeiling::kDescriptions) + ": " + withoutIt);
         return;
     }
     const std::size_t before = findings.size();
     const std::string bytes = readBytes(file.path);
     // The lines the album can show, and how many there are in all.
-    content::DescriptionSplitter splitter(album.DescriptionLinesAsked());
+    // Each line as far as the program keeps it: the rest never shows, nor is it measured.
+    content::DescriptionSplitter splitter(album.DescriptionLinesAsked(),
+                                          content::AlbumModel::kDescriptionBytesShown);
     splitter.feed(bytes);
     const content::DescriptionList& lines = splitter.lines();
     checkEncoding(bytes, lines, album, group, file.shown);

@@ -108,6 +108,8 @@ bool readHeader(const unsigned char* data, std::size_t size, JpegHeader* header)
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     header->colourSpace = colourSpaceOf(info.jpeg_color_space);
+    header->width = int(info.image_width);
+    header->height = int(info.image_height);
     for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
         if (marker->marker == JPEG_APP0 + 1) {
             header->orientation = exifOrientation(marker->data, marker->data_length);

@@ -11,6 +11,8 @@ struct JpegHeader {
     JpegColourSpace colourSpace = JpegColourSpace::Other;
     int orientation = 1;           // the EXIF orientation tag; 1, upright, when there is none
     bool orientationInXmp = false; // the orientation came from an XMP block, no EXIF one
+    int width = 0;                 // as the frame header declares it
+    int height = 0;
 };
 
 // Reads the header of the JPEG data that starts at the first FF D8 FF of the file; nothing when

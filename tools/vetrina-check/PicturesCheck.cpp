@@ -7,12 +7,14 @@
 #include "content/Catalogue.h"
 #include "content/ContentFolder.h"
 #include "content/Errors.h"
+#include "content/RegularFile.h"
 #include "tools/vetrina-check/CheckSteps.h"
 #include "tools/vetrina-check/JpegHeader.h"
 #include "tools/vetrina-check/PictureFormat.h"
 
 #include <QImage>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <numeric>
 #include <optional>
 #include <set>
+#include <unistd.h>
 
 namespace check {
 
@@ -317,13 +320,24 @@ void checkPicture(const PictureKind& kind, int number, const LocatedFile& file,
     try {
         loaded = loadJpegFile(file.path, picture, jpegPixelLimit, nullptr, &fit);
     } catch (const content::FileOpenError&) {
-        group.error(file.shown, std::string("Cannot be opened for reading (look at its "
-                                            "permissions): ") +
+        group.error(file.shown, openFailure(file.path, content::readCeiling::kPicture) + ": " +
                                     kind.whenOpenFails);
         return;
     }
     if (loaded == JpegLoadResult::NotDecoded) {
         const std::string format = refusedPictureFormat(file.path);
+        const std::optional<JpegHeader> header = readJpegHeader(file.path);
+        if (format.empty() && header && header->width > 0 && header->height > 0) {
+            group.error(file.shown,
+                        "A JPEG picture that declares " + sizeText({header->width, header->height}) +
+                            " pixels (" +
+                            std::to_string((std::int64_t(header->width) * header->height + 500'000) /
+                                           1'000'000) +
+                            " megapixels) and does not decode: too large for the program's "
+                            "decoder (or damaged past its header), so " +
+                            kind.whenUnreadable);
+            return;
+        }
         if (format.empty()) {
             group.error(file.shown, std::string("Not a JPEG picture that the program can read "
                                                 "(perhaps another kind of picture under a .jpg "
@@ -443,6 +457,15 @@ KindResult checkKind(const std::string& folder, const content::AlbumModel& album
                                      kind.whenFolderMissing);
         return result;
     }
+    // One finding for a folder that may not be read, not one "missing" for each picture.
+    if (directory.state == FileState::NoPermission ||
+        (directory.state == FileState::Folder &&
+         ::access(directory.path.c_str(), R_OK | X_OK) != 0 && errno == EACCES)) {
+        group.error(folderShown, std::string("No permission to read the folder of the ") +
+                                     kind.plural + " (look at its permissions), " +
+                                     kind.whenFolderMissing);
+        return result;
+    }
     if (directory.state != FileState::Folder) {
         group.error(directory.shown, std::string("A file where the folder of the ") + kind.plural +
                                          " should be, " + kind.whenFolderMissing);
@@ -487,6 +510,11 @@ KindResult checkKind(const std::string& folder, const content::AlbumModel& album
             switch (file.state) {
             case FileState::Missing:
                 missing.add(number, file.shown);
+                break;
+            case FileState::NoPermission:
+                group.error(file.shown, std::string("No permission to look into its folder: ") +
+                                            kind.whenMissing + ", as for a missing " + kind.noun +
+                                            ".");
                 break;
             case FileState::Folder:
                 group.error(file.shown, std::string("A folder, not a picture: ") +

@@ -7,8 +7,12 @@
 #include "tools/vetrina-check/Report.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -86,12 +90,26 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     ensureTahoma();
 
+    // The sheet's file is opened first, by its name's own bytes: a sheet that cannot be written
+    // is said before any report says the folder is in order.
+    QFile sheetFile;
+    if (arguments->sheet) {
+        const int descriptor =
+            ::open(arguments->sheet->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (descriptor < 0 ||
+            !sheetFile.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            std::cerr << "Cannot write the contact sheet to " << *arguments->sheet << ": "
+                      << std::strerror(errno) << "\n";
+            return usageError;
+        }
+    }
     const std::vector<check::Finding> findings = check::checkContentFolder(folder);
     check::printReport(std::cout, folder, findings, {terminalWidth(), arguments->all});
     if (arguments->sheet) {
         const QImage sheet = check::renderContactSheet(folder);
-        if (!sheet.save(QString::fromStdString(*arguments->sheet), "PNG")) {
-            std::cerr << "Cannot write the contact sheet to " << *arguments->sheet << "\n";
+        if (!sheet.save(&sheetFile, "PNG") || !sheetFile.flush()) {
+            std::cerr << "Cannot write the contact sheet to " << *arguments->sheet << ": "
+                      << sheetFile.errorString().toStdString() << "\n";
             return usageError;
         }
         std::cout << "Contact sheet of the album pages written to " << *arguments->sheet << "\n";
