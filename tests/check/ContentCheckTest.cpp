@@ -6,15 +6,22 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
+#include <unistd.h>
 
 using check::Finding;
 using check::Severity;
 using testing::HasSubstr;
+using testing::Not;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -531,5 +538,105 @@ const BrokenCase kCauseCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Causes, BrokenFolderTest, testing::ValuesIn(kCauseCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// The photo's frame header made to declare another size, the data left as it was.
+std::string declaringSize(std::string jpeg, int width, int height) {
+    for (std::size_t i = 2; i + 9 < jpeg.size();) {
+        const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
+        const std::size_t length = std::size_t(static_cast<unsigned char>(jpeg[i + 2])) << 8 |
+                                   static_cast<unsigned char>(jpeg[i + 3]);
+        if (marker == 0xC0 || marker == 0xC2) {
+            jpeg[i + 5] = char(height >> 8);
+            jpeg[i + 6] = char(height & 0xFF);
+            jpeg[i + 7] = char(width >> 8);
+            jpeg[i + 8] = char(width & 0xFF);
+            return jpeg;
+        }
+        i += 2 + length;
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+// Folders made on purpose to mislead: each failure named by its real cause, and the checker
+// reads no more than the program does.
+const BrokenCase kHostileCases[] = {
+    {"BackgroundIsADevice",
+     [](const CheckFolder& f) {
+         f.remove("Immagini/Sfondo.bmp");
+         fs::create_symlink("/dev/zero", f.path("Immagini/Sfondo.bmp"));
+     },
+     {{Severity::Error, "Immagini/Sfondo.bmp", "Not an ordinary file"}}},
+    {"BackgroundIsALinkLoop",
+     [](const CheckFolder& f) {
+         f.remove("Immagini/Sfondo.bmp");
+         fs::create_symlink("Sfondo.bmp", f.path("Immagini/Sfondo.bmp"));
+     },
+     {{Severity::Error, "Immagini/Sfondo.bmp", "A symbolic link to nothing, or a loop of links"}}},
+    // Progressive: the decoder would hold every coefficient of 65500 x 65500 pixels, far more
+    // than its memory, so the program refuses it at once.
+    {"PhotoDeclaringAHugeSize",
+     [](const CheckFolder& f) {
+         JpegEncoding progressive;
+         progressive.progressive = true;
+         f.write("Foto/Immagine 185.jpg",
+                 declaringSize(encodeJpeg(solid({640, 480}, photoColour(185)), progressive),
+                               65500, 65500));
+     },
+     {{Severity::Error, "Foto/Immagine 185.jpg", "declares 65500 x 65500 pixels"}}},
+    // Only what the program keeps of a line is measured: a line of megabytes is checked as
+    // quickly as a short one.
+    {"DescriptionLineOfMegabytes",
+     [](const CheckFolder& f) {
+         std::string line;
+         while (line.size() < (std::size_t(8) << 20))
+             line += "pane e vino ";
+         f.write("Descrizioni.dat", line + "\r\n" + descriptionLines(49));
+     },
+     {{Severity::Warning, "Descrizioni.dat line 1", "is too long for its box"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hostile, BrokenFolderTest, testing::ValuesIn(kHostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A folder the checker may not read is said to be so, not every file in it missing. Root reads
+// every folder whatever its permissions: nothing to show then.
+TEST(UnreadableFolderTest, IsNamedOnceAsNoPermission) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder whatever its permissions";
+    const CheckFolder folder;
+    writeCompleteContent(folder);
+    fs::permissions(folder.path("Foto"), fs::perms::none);
+    const std::vector<Finding> findings = check::checkContentFolder(folder.folder());
+    fs::permissions(folder.path("Foto"), fs::perms::owner_all);
+    const std::vector<Finding> found = problems(findings);
+    ASSERT_FALSE(found.empty());
+    EXPECT_THAT(found.front().message, HasSubstr("No permission to read the folder of the photos"));
+    for (const Finding& finding : found)
+        EXPECT_THAT(finding.message, Not(HasSubstr("Missing")));
+}
+
+
+// A sheet that cannot be written is said before anything else: no report first tells that the
+// folder is in order.
+TEST(SheetTest, IntoAMissingFolderSaysSoBeforeAnyReport) {
+    const CheckFolder place;
+    const std::string command = "QT_QPA_PLATFORM=offscreen \"" VETRINA_DEMO_FOLDER
+                                "vetrina-check\" --sheet \"" +
+                                place.path("missing/sheet.png") + "\" \"" VETRINA_DEMO_FOLDER
+                                "\" >\"" + place.path("out") + "\" 2>\"" + place.path("err") +
+                                "\"";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    const auto read = [&](const char* name) {
+        std::ifstream file(place.path(name));
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read("out"), "");
+    EXPECT_THAT(read("err"), HasSubstr("Cannot write the contact sheet to " +
+                                       place.path("missing/sheet.png") +
+                                       ": No such file or directory"));
+}
 
 } // namespace

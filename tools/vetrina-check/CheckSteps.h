@@ -22,6 +22,7 @@ enum class FileState {
     OtherCase, // a file, found only by ignoring letter case
     Folder,       // a folder where a file is expected
     NoPermission, // a folder on the way may not be searched: whether it is there is unknown
+    BrokenLink,   // a symbolic link to nothing, or a loop of links
     Missing,
 };
 

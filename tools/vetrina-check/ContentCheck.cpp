@@ -35,6 +35,8 @@ LocatedFile locate(const std::string& folder, std::string_view relative) {
         file.state = FileState::Folder;
     else if (error == std::errc::permission_denied)
         file.state = FileState::NoPermission;
+    else if (fs::is_symlink(fs::symlink_status(file.path, error)))
+        file.state = FileState::BrokenLink;
     else
         file.state = FileState::Missing;
     return file;
@@ -96,6 +98,10 @@ bool GroupFindings::presence(const LocatedFile& file, std::string_view expected,
     case FileState::NoPermission:
         error(file.shown, "No permission to look into its folder (look at the folder's "
                           "permissions): " +
+                              std::string(whenAbsent));
+        return false;
+    case FileState::BrokenLink:
+        error(file.shown, "A symbolic link to nothing, or a loop of links: " +
                               std::string(whenAbsent));
         return false;
     case FileState::Missing:

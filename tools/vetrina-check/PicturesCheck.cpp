@@ -511,6 +511,12 @@ KindResult checkKind(const std::string& folder, const content::AlbumModel& album
             case FileState::Missing:
                 missing.add(number, file.shown);
                 break;
+            case FileState::BrokenLink:
+                group.error(file.shown, std::string("A symbolic link to nothing, or a loop of "
+                                                    "links: ") +
+                                            kind.whenMissing + ", as for a missing " + kind.noun +
+                                            ".");
+                break;
             case FileState::NoPermission:
                 group.error(file.shown, std::string("No permission to look into its folder: ") +
                                             kind.whenMissing + ", as for a missing " + kind.noun +
