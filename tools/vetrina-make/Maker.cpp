@@ -5,6 +5,7 @@
 #include "content/ContentFolder.h"
 #include "platform/Processors.h"
 #include "tools/vetrina-make/Captions.h"
+#include "tools/vetrina-make/CompanyMarks.h"
 #include "tools/vetrina-make/Pictures.h"
 
 #include <QImage>
@@ -54,7 +55,7 @@ struct Photo {
 
 struct Source {
     std::vector<Photo> photos;
-    std::optional<fs::path> background, music, click, hover, captions, texts;
+    std::optional<fs::path> background, logo, music, click, hover, captions, texts;
     std::map<std::string, fs::path> captionFiles; // by the photo's stem, in small letters
     std::vector<std::string> skipped;
     std::string descriptions; // the descriptions file's bytes, once the photos are known
@@ -76,6 +77,8 @@ Source scan(const fs::path& folder) {
         const bool picture = isPictureName(name);
         if (picture && stem == "background")
             source.background = entry.path();
+        else if (picture && stem == "logo")
+            source.logo = entry.path();
         else if (picture)
             source.photos.push_back(Photo{name, entry.path(), {}, {}, 0});
         else if (lower(name) == "captions.txt")
@@ -504,8 +507,44 @@ void makePhotos(const std::vector<Photo>& photos, const fs::path& output, const 
                                   ": the program enlarges them, and they look coarse.");
 }
 
-// The background from the source's picture, covering the window; the demo's without one.
-void makeBackground(const Source& source, const Places& places, MakeResult& result) {
+// The name the made background carries: the option's, else the company texts' signature.
+QString companyName(const Source& source, const MakeOptions& options) {
+    if (options.noCompanyName)
+        return {};
+    if (!options.companyName.empty())
+        return QString::fromStdString(options.companyName);
+    if (!source.texts)
+        return {};
+    const content::CompanyTexts texts = content::parseCompanyTexts(readAll(*source.texts));
+    for (std::size_t i = 0; i < content::kCompanyTextKeys.size(); ++i)
+        if (content::kCompanyTextKeys[i].key == "signature" && texts.texts[i])
+            return QString::fromStdString(*texts.texts[i]);
+    return {};
+}
+
+// The company's symbol in the company button, at its size and at twice it.
+void makeLogo(const Source& source, const Places& places, MakeResult& result) {
+    if (!source.logo)
+        return;
+    std::string why;
+    const QImage logo = readLogo(source.logo->string(), why);
+    if (logo.isNull()) {
+        result.errors.push_back(source.logo->filename().string() + " cannot be read: " + why + ".");
+        return;
+    }
+    const int side = content::kButtonBox.width;
+    for (const auto& [name, size] : {std::pair{content::kCompanyLogo, side},
+                                     std::pair{content::kCompanyLogoDoubled, 2 * side}}) {
+        const fs::path target = places.output / content::withSlashes(name);
+        if (!companyButton(logo, size).save(QString::fromStdString(target.string()), "PNG"))
+            result.errors.push_back("cannot write " + target.string() + ".");
+    }
+}
+
+// The background from the source's picture, covering the window, with the company's name; the
+// demo's without one.
+void makeBackground(const Source& source, const MakeOptions& options, const Places& places,
+                    MakeResult& result) {
     const fs::path background = places.output / content::withSlashes(content::kBackgroundPicture);
     if (!source.background) {
         result.warnings.push_back("No background picture (background.jpg or another picture "
@@ -527,7 +566,9 @@ void makeBackground(const Source& source, const Places& places, MakeResult& resu
             source.background->filename().string() + " is " + std::to_string(picture.width()) +
             " x " + std::to_string(picture.height()) + ", smaller than the window's " +
             sizeText(kBackgroundSize) + ": it is enlarged and looks blurred.");
-    why = writeBitmap(coverAndCut(picture, kBackgroundSize), background.string());
+    QImage made = coverAndCut(picture, kBackgroundSize);
+    paintCompanyName(made, companyName(source, options));
+    why = writeBitmap(made, background.string());
     if (!why.empty())
         result.errors.push_back(why);
 }
@@ -638,7 +679,8 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
     std::ofstream(places->output / std::string(content::kDescriptionsFile),
                   std::ios::binary | std::ios::trunc)
         .write(source->descriptions.data(), std::streamsize(source->descriptions.size()));
-    makeBackground(*source, *places, result);
+    makeBackground(*source, options, *places, result);
+    makeLogo(*source, *places, result);
     makeSounds(*source, *places, result);
     copyTextsAndProgram(*source, *places, result);
     if (!result.errors.empty()) {
