@@ -7,6 +7,7 @@
 #include "app/ImageControl.h"
 #include "app/modes/KeyNavigation.h"
 #include "app/MainWindowDesign.h"
+#include "app/album/AlbumDesign.h"
 #include "content/ContentFolder.h"
 #include "content/Descriptions.h"
 
@@ -22,7 +23,9 @@ QPoint centredPosition(QSize screen, QSize window) {
 
 TFrmMain::TFrmMain(std::string programFolder)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      programFolder_(std::move(programFolder)) {
+      programFolder_(std::move(programFolder)),
+      companyTexts_(content::readCompanyTexts(programFolder_)),
+      noPhotoText_(QString::fromUtf8(AlbumDesign::noPhotoHint)) {
     setObjectName("FrmMain");
     setWindowTitle(QGuiApplication::applicationDisplayName());
     setFixedSize(MainWindowDesign::clientSize);
@@ -81,13 +84,28 @@ void TFrmMain::buildMainButtons() {
         button->setPicture(builtInPicture(design.picture));
         button->setTransparent(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setHint(QString::fromUtf8(design.hint));
+        button->setHint(interfaceWording(design.name).value_or(QString::fromUtf8(design.hint)));
         Hints.watch(button);
         const auto onClick = design.onClick;
         connect(button, &ImageControl::clicked, this,
                 [this, onClick] { runGuarded([&] { (this->*onClick)(); }); });
         this->*design.control = button;
     }
+}
+
+std::optional<QString> TFrmMain::interfaceWording(std::string_view control) const {
+    if (!companyTexts_)
+        return std::nullopt;
+    const std::optional<std::size_t> index = content::interfaceTextOf(control);
+    if (!index)
+        return std::nullopt;
+    const content::ShownWording wording = content::shownWording(
+        *index, companyTexts_->language, companyTexts_->interfaceTexts[*index]);
+    QString text = QString::fromStdString(wording.text);
+    // Hints show no underline markers; a caption the company wrote is shown as written.
+    if (wording.asWritten && content::kInterfaceTexts[*index].kind != content::Wording::Hint)
+        text.replace(u'&', QStringLiteral("&&"));
+    return text;
 }
 
 std::string TFrmMain::contentFile(std::string_view relativePath) const {
@@ -122,9 +140,16 @@ void TFrmMain::FormCreate() {
     runGuarded([this] { openPlayer(MplMouse, content::kHoverSound); });
     runGuarded([this] { openPlayer(MplClick, content::kClickSound); });
     Album.SetDefaults();
+    const content::AlbumSettings settings = content::readAlbumSettings(programFolder_);
+    if (settings.photos)
+        Album.SetPhotoCount(*settings.photos);
+    descriptionEncoding_ = settings.descriptions;
     // Lines past the last page and the ends of very long lines can never show: not kept.
     content::readDescriptions(contentFile(content::kDescriptionsFile), Album.Descriptions,
                               Album.DescriptionLinesAsked(), Album.kDescriptionBytesShown);
+    if (descriptionEncoding_ == content::DescriptionEncoding::Utf8 && !Album.Descriptions.empty() &&
+        Album.Descriptions.front().starts_with("\xEF\xBB\xBF"))
+        Album.Descriptions.front().erase(0, 3);
 }
 
 void TFrmMain::FormShow() {

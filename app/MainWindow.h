@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/HintController.h"
+#include "content/AlbumFile.h"
 #include "content/AlbumModel.h"
+#include "content/CompanyTexts.h"
 #include "sound/MediaPlayer.h"
 
 #include <QImage>
@@ -44,6 +46,8 @@ public:
     void buildHiddenControls();
 
     const content::AlbumModel& album() const { return Album; }
+    // What the description under the board says while the pointer rests on no thumbnail.
+    const QString& noPhotoText() const { return noPhotoText_; }
     // The pictures prepared ahead of the visitor's steps; null until the album is built.
     NeighbourPictures* neighbourPictures() const { return neighbours_; }
 
@@ -128,6 +132,10 @@ private:
     void openPlayer(sound::MediaPlayer& player, std::string_view relativePath);
     void playCue(sound::MediaPlayer& player);
     std::string contentFile(std::string_view relativePath) const;
+    // The interface's wording for a control, where the texts file chooses it; nothing keeps the
+    // design's.
+    std::optional<QString> interfaceWording(std::string_view control) const;
+    void applyInterfaceTexts();
 
     std::string programFolder_;
     // The background picture, read beside the building of the window; FormShow takes it.
@@ -136,6 +144,10 @@ private:
     bool firstFrameSeen_ = false;
     bool hiddenControlsBuilt_ = false;
     content::AlbumModel Album;
+    // The company's texts file, read once; nothing when the folder has none.
+    std::optional<content::CompanyTexts> companyTexts_;
+    content::DescriptionEncoding descriptionEncoding_ = content::DescriptionEncoding::Windows1252;
+    QString noPhotoText_;
     NeighbourPictures* neighbours_ = nullptr;
     // The album's views by slot, 1 at index 0: every page fill asks for each.
     std::vector<ImageView*> slotViews_;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "content/CompanyTexts.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace content {
+
+// The optional file that sizes the album and names the descriptions' encoding. Without it the
+// album is the built-in catalogue and the descriptions are Windows-1252.
+inline constexpr std::string_view kAlbumFile = "Album.txt";
+
+inline constexpr std::string_view kPhotosKey = "photos";
+inline constexpr std::string_view kDescriptionsKey = "descriptions";
+inline constexpr int kMostPhotos = 999;
+
+enum class DescriptionEncoding { Windows1252, Utf8 };
+
+// What the album file gives, in the form of the texts file.
+struct AlbumSettings {
+    // The number of photos, when the file gives one from 1 to kMostPhotos.
+    std::optional<int> photos;
+    DescriptionEncoding descriptions = DescriptionEncoding::Windows1252;
+    std::vector<TextsProblem> problems;
+};
+
+// Reads the settings from a file's bytes; never throws. A value that is not one of the key's
+// leaves the built-in setting, with a problem.
+AlbumSettings parseAlbumSettings(std::string_view bytes);
+
+// The album file of a content folder (ending in its separator): the built-in settings when there
+// is none, and with the reason when it cannot be read.
+AlbumSettings readAlbumSettings(const std::string& folder);
+
+} // namespace content
