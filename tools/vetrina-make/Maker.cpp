@@ -1,5 +1,6 @@
 #include "tools/vetrina-make/Maker.h"
 
+#include "content/AlbumFile.h"
 #include "content/CompanyTexts.h"
 #include "content/ContentFolder.h"
 #include "platform/Processors.h"
@@ -185,37 +186,61 @@ void readCaptionFiles(Source& source, MakeResult& result) {
     }
 }
 
-// The descriptions file's bytes, one CR LF line for each of the album's photos. A short album
-// gets no lines for its empty cells, so that the pointer on one leaves the album's prompt.
-std::string descriptions(const std::vector<Photo>& photos, bool replace, MakeResult& result) {
+// The descriptions file's bytes, one CR LF line for each of the album's photos: in Windows-1252
+// when every caption has a form in it (or is made to have one), otherwise in UTF-8.
+struct DescriptionsFile {
     std::string bytes;
+    bool utf8 = false;
+};
+
+DescriptionsFile descriptions(const std::vector<Photo>& photos, bool replace, MakeResult& result) {
+    DescriptionsFile file;
     std::vector<std::string> uncaptioned;
-    const std::size_t lines = std::min(photos.size(), std::size_t(kAlbumPhotos));
-    for (std::size_t i = 0; i < lines; ++i) {
-        const Photo& photo = photos[i];
+    std::vector<std::string> windows1252;
+    std::string utf8;
+    for (const Photo& photo : photos) {
         if (photo.captionPlace.empty())
             uncaptioned.push_back(photo.name);
         const Windows1252Caption caption = toWindows1252(photo.caption, replace);
         const std::string where = "The caption of " + photo.name + " (" + photo.captionPlace +
                                   ", character " + std::to_string(caption.column) + ")";
-        if (caption.notUtf8)
+        if (caption.notUtf8) {
             result.errors.push_back(where + " is not UTF-8 text: save the file as UTF-8.");
-        else if (caption.unmappable)
+        } else if (caption.unmappable && replace) {
             result.errors.push_back(
                 where + " holds " + describeCharacter(*caption.unmappable) +
-                ", which the program cannot show: it has no Windows-1252 form." +
-                (replace ? " No usual stand-in exists for it either: write it otherwise."
-                         : " Write it otherwise, or run with --replace-characters for the "
-                           "usual stand-ins (\"ł\" as \"l\", \"→\" as \"->\")."));
-        bytes += caption.bytes;
-        bytes += "\r\n";
+                ", which has no Windows-1252 form and no usual stand-in: write it otherwise, "
+                "or leave out --replace-characters to write the descriptions in UTF-8.");
+        } else if (caption.unmappable) {
+            file.utf8 = true;
+        }
+        windows1252.push_back(caption.bytes);
+        utf8 += toUtf8Caption(photo.caption) + "\r\n";
+    }
+    if (file.utf8) {
+        file.bytes = std::move(utf8);
+    } else {
+        for (const std::string& line : windows1252)
+            file.bytes += line + "\r\n";
     }
     if (!uncaptioned.empty())
         result.warnings.push_back(
             std::to_string(uncaptioned.size()) +
             " photos have no caption, their description stays empty: " + uncaptioned.front() +
             (uncaptioned.size() > 1 ? " and more." : "."));
-    return bytes;
+    return file;
+}
+
+// The album file, when the album differs from the built-in one; empty when it does not.
+std::string albumFile(int photos, bool utf8) {
+    std::string text;
+    if (photos != kAlbumPhotos)
+        text += std::string(content::kPhotosKey) + ": " + std::to_string(photos) + "\n";
+    if (utf8)
+        text += std::string(content::kDescriptionsKey) + ": utf-8\n";
+    if (text.empty())
+        return text;
+    return "# Written by vetrina-make: the album's size and the descriptions' encoding.\n" + text;
 }
 
 // A sound that libsndfile reads, written in the format given; an error text, empty on success.
@@ -356,28 +381,21 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
     if (source.captions)
         readCaptionsFile(source, result);
     readCaptionFiles(source, result);
-    if (source.photos.size() > std::size_t(kAlbumPhotos)) {
-        const std::string count = std::to_string(source.photos.size());
-        if (!options.firstPhotosOnly) {
-            result.errors.push_back(count + " photos: the album holds 50. Leave some out, or run "
-                                            "with --first-50 to take the first 50.");
-        } else {
-            result.warnings.push_back(count + " photos: only the first 50 are taken, up to " +
-                                      source.photos[kAlbumPhotos - 1].name + ".");
-            source.photos.resize(kAlbumPhotos);
-        }
-    } else if (source.photos.size() < std::size_t(kAlbumPhotos)) {
-        const int count = int(source.photos.size());
-        result.warnings.push_back(
-            std::to_string(count) + " photos: the album holds 50, in four pages of 15. The cells " +
-            "of photos " + std::to_string(kFirstPhoto + count) + " to 234 stay empty and still " +
-            "answer a click: the zoom view then keeps the photo and the description shown "
-            "before, and at photo " +
-            std::to_string(kFirstPhoto + count - 1) +
-            " its next arrow steps on to 234 still showing that photo.");
+    if (options.firstPhotosOnly && source.photos.size() > std::size_t(kAlbumPhotos)) {
+        result.warnings.push_back(std::to_string(source.photos.size()) +
+                                  " photos: only the first 50 are taken, up to " +
+                                  source.photos[kAlbumPhotos - 1].name + ".");
+        source.photos.resize(kAlbumPhotos);
+    } else if (source.photos.size() > std::size_t(content::kMostPhotos)) {
+        result.errors.push_back(std::to_string(source.photos.size()) + " photos: the album holds " +
+                                std::to_string(content::kMostPhotos) +
+                                " at most. Leave some out, or run with --first-50 to take the "
+                                "first 50.");
+        return result;
     }
-    const std::string descriptionBytes =
+    const DescriptionsFile descriptionsFile =
         descriptions(source.photos, options.replaceCharacters, result);
+    const std::string& descriptionBytes = descriptionsFile.bytes;
     std::optional<content::CompanyTexts> texts;
     if (source.texts) {
         texts = content::parseCompanyTexts(readAll(*source.texts));
@@ -447,6 +465,9 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
 
     std::ofstream(output / "Descrizioni.dat", std::ios::binary | std::ios::trunc)
         .write(descriptionBytes.data(), std::streamsize(descriptionBytes.size()));
+    if (const std::string album = albumFile(total, descriptionsFile.utf8); !album.empty())
+        std::ofstream(output / std::string(content::kAlbumFile), std::ios::binary | std::ios::trunc)
+            << album;
 
     const fs::path demo(options.programFolder);
     const fs::path background = output / "Immagini" / "Sfondo.bmp";
@@ -533,10 +554,16 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
                           "(up to " +
                           std::to_string(kThumbnailBox.width()) + " x " +
                           std::to_string(kThumbnailBox.height()) + ")");
-    result.done.push_back(
-        "Descrizioni.dat: " +
-        std::to_string(std::min(source.photos.size(), std::size_t(kAlbumPhotos))) +
-        " lines in Windows-1252, CR LF");
+    result.done.push_back("Descrizioni.dat: " + std::to_string(source.photos.size()) +
+                          " lines in " + (descriptionsFile.utf8 ? "UTF-8" : "Windows-1252") +
+                          ", CR LF");
+    if (const std::string album = albumFile(total, descriptionsFile.utf8); !album.empty())
+        result.done.push_back(std::string(content::kAlbumFile) + ": " +
+                              (total != kAlbumPhotos ? std::to_string(total) + " photos in " +
+                                                           std::to_string((total + 14) / 15) +
+                                                           " pages"
+                                                     : std::string("the built-in 50 photos")) +
+                              (descriptionsFile.utf8 ? ", descriptions in UTF-8" : ""));
     result.done.push_back(source.background ? "Immagini/Sfondo.bmp: 1024 x 700, 24-bit, from " +
                                                   source.background->filename().string()
                                             : "Immagini/Sfondo.bmp: the demo's");
