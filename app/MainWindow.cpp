@@ -147,9 +147,7 @@ void TFrmMain::FormCreate() {
     // Lines past the last page and the ends of very long lines can never show: not kept.
     content::readDescriptions(contentFile(content::kDescriptionsFile), Album.Descriptions,
                               Album.DescriptionLinesAsked(), Album.kDescriptionBytesShown);
-    if (descriptionEncoding_ == content::DescriptionEncoding::Utf8 && !Album.Descriptions.empty() &&
-        Album.Descriptions.front().starts_with("\xEF\xBB\xBF"))
-        Album.Descriptions.front().erase(0, 3);
+    content::takeDescriptionsAs(Album.Descriptions, descriptionEncoding_);
 }
 
 void TFrmMain::FormShow() {

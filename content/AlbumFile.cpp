@@ -57,6 +57,12 @@ AlbumSettings settingsOf(const KeyedTexts& keyed) {
 
 } // namespace
 
+void takeDescriptionsAs(DescriptionList& lines, DescriptionEncoding encoding) {
+    if (encoding == DescriptionEncoding::Utf8 && !lines.empty() &&
+        lines.front().starts_with("\xEF\xBB\xBF"))
+        lines.front().erase(0, 3);
+}
+
 AlbumSettings parseAlbumSettings(std::string_view bytes) {
     return settingsOf(parseKeyedTexts(bytes, kAlbumKeys));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/CompanyTexts.h"
+#include "content/Descriptions.h"
 
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ struct AlbumSettings {
     DescriptionEncoding descriptions = DescriptionEncoding::Windows1252;
     std::vector<TextsProblem> problems;
 };
+
+// Descriptions read in the encoding given: in UTF-8 a byte-order mark at the start of the file is
+// no part of its first line; in Windows-1252 it stays, as the bytes it is.
+void takeDescriptionsAs(DescriptionList& lines, DescriptionEncoding encoding);
 
 // Reads the settings from a file's bytes; never throws. A value that is not one of the key's
 // leaves the built-in setting, with a problem.

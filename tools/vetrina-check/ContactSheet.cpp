@@ -213,9 +213,7 @@ QImage renderContactSheet(const std::string& folder) {
     } catch (const content::FileOpenError&) {
         // As in the program: no descriptions, everything else as usual.
     }
-    if (settings.descriptions == content::DescriptionEncoding::Utf8 &&
-        !album.Descriptions.empty() && album.Descriptions.front().starts_with("\xEF\xBB\xBF"))
-        album.Descriptions.front().erase(0, 3);
+    content::takeDescriptionsAs(album.Descriptions, settings.descriptions);
     QImage sheet(contactSheetSize(album), QImage::Format_RGB32);
     sheet.fill(sheetColour);
     QPainter painter(&sheet);

@@ -398,9 +398,7 @@ void checkDescriptions(const std::string& folder, const content::AlbumModel& alb
     splitter.feed(bytes);
     content::DescriptionList& lines = splitter.lines();
     // As the program reads it: a UTF-8 file may begin with a byte-order mark.
-    if (encoding == content::DescriptionEncoding::Utf8 && !lines.empty() &&
-        lines.front().starts_with(utf8Mark))
-        lines.front().erase(0, utf8Mark.size());
+    content::takeDescriptionsAs(lines, encoding);
     checkEncoding(bytes, lines, album, encoding, group, file.shown);
     checkNul(bytes, splitter.count(), group, file.shown);
     checkLineCount(splitter, album, lastPhoto, group, file.shown);
