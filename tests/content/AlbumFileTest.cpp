@@ -36,8 +36,9 @@ TEST_P(AlbumSizeTest, PagesArrowsAndSlotsFollowTheNumberOfPhotos) {
     EXPECT_EQ(model.PageCount, c.pages);
     EXPECT_EQ(model.AlbumArrows(1).next, c.pages > 1);
     EXPECT_EQ(model.AlbumArrows(c.pages), (content::ArrowVisibility{c.pages > 1, false}));
-    if (c.pages > 1)
+    if (c.pages > 1) {
         EXPECT_TRUE(model.AlbumArrows(c.pages - 1).next);
+    }
     // One description line for each cell of every page, whatever the number of photos.
     EXPECT_EQ(model.DescriptionLinesAsked(), std::size_t(15 * c.pages));
 
