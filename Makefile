@@ -9,6 +9,7 @@ all: build
 deps:
 	@tools/install-deps.sh
 
+# The program, its tools and the demo content; the tests build with `make test`.
 build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -17,6 +18,7 @@ run: build
 	$(BUILD_DIR)/stage/vetrina
 
 test: build
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target all_tests
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # Every test again in a build of its own with AddressSanitizer and UndefinedBehaviorSanitizer,
@@ -31,7 +33,7 @@ test-sanitized: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 		-DCMAKE_CXX_FLAGS="-O1 $(SANITIZE)" \
 		-DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE)"
-	$(SANITIZER_ENV) cmake --build $(ASAN_DIR) -j $(JOBS)
+	$(SANITIZER_ENV) cmake --build $(ASAN_DIR) -j $(JOBS) --target all all_tests
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
 # The fuzz targets, built with clang in a build of their own, each run for FUZZ_SECONDS over its

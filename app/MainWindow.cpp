@@ -15,6 +15,29 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
+#include <cassert>
+#include <iterator>
+#include <string_view>
+
+namespace {
+
+// What each of the design's main buttons sets and calls, by its name: the design holds its look.
+struct MainButtonBinding {
+    std::string_view name;
+    ImageControl* TFrmMain::*control;
+    void (TFrmMain::*onClick)();
+};
+
+constexpr MainButtonBinding mainButtonBindings[] = {
+    {"ImgCompany", &TFrmMain::ImgCompany, &TFrmMain::ImgCompanyClick},
+    {"ImgAlbum", &TFrmMain::ImgAlbum, &TFrmMain::ImgAlbumClick},
+    {"ImgInfo", &TFrmMain::ImgInfo, &TFrmMain::ImgInfoClick},
+    {"ImgExit", &TFrmMain::ImgExit, &TFrmMain::ImgExitClick},
+    {"ImgAudioOn", &TFrmMain::ImgAudioOn, &TFrmMain::ImgAudioOnClick},
+    {"ImgAudioOff", &TFrmMain::ImgAudioOff, &TFrmMain::ImgAudioOffClick},
+};
+
+} // namespace
 
 QPoint centredPosition(QSize screen, QSize window) {
     return {std::max(0, (screen.width() - window.width()) / 2),
@@ -86,10 +109,11 @@ void TFrmMain::buildMainButtons() {
         button->setCursor(Qt::PointingHandCursor);
         button->setHint(interfaceWording(design.name).value_or(QString::fromUtf8(design.hint)));
         Hints.watch(button);
-        const auto onClick = design.onClick;
-        connect(button, &ImageControl::clicked, this,
-                [this, onClick] { runGuarded([&] { (this->*onClick)(); }); });
-        this->*design.control = button;
+        const auto binding = std::ranges::find(mainButtonBindings, std::string_view(design.name),
+                                               &MainButtonBinding::name);
+        assert(binding != std::end(mainButtonBindings));
+        this->*binding->control = button;
+        bindClick(button, binding->onClick);
     }
 }
 
@@ -106,6 +130,11 @@ std::optional<QString> TFrmMain::interfaceWording(std::string_view control) cons
     if (wording.asWritten && content::kInterfaceTexts[*index].kind != content::Wording::Hint)
         text.replace(u'&', QStringLiteral("&&"));
     return text;
+}
+
+void TFrmMain::bindClick(ImageControl* button, void (TFrmMain::*onClick)()) {
+    connect(button, &ImageControl::clicked, this,
+            [this, onClick] { runGuarded([&] { (this->*onClick)(); }); });
 }
 
 std::string TFrmMain::contentFile(std::string_view relativePath) const {

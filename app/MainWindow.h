@@ -121,6 +121,8 @@ protected:
 
 private:
     void buildMainButtons();
+    // Runs a handler, guarded, on each click of a button.
+    void bindClick(ImageControl* button, void (TFrmMain::*onClick)());
     void buildPanels();
     void buildAlbumViews();
     ImageView* slotView(int slot) const;

@@ -1,5 +1,6 @@
 #include "app/ApplicationTitle.h"
 #include "app/BuiltInPictures.h"
+#include "app/DisplayCheck.h"
 #include "app/ExceptionDisplay.h"
 #include "app/modes/FullScreenFrame.h"
 #include "app/modes/KioskMode.h"
@@ -60,6 +61,10 @@ int main(int argc, char* argv[]) {
     }
     const LaunchOptions& options = launch.options;
     preferXWayland();
+    if (const QString missing = missingDisplay(); !missing.isEmpty()) {
+        std::fprintf(stderr, "vetrina: %s\n", qPrintable(missing));
+        return 1;
+    }
     // The command line is the program's own: the toolkit sees the program's name alone.
     int toolkitArgc = argc > 0 ? 1 : 0;
     if (options.fullScreen)

@@ -1,5 +1,6 @@
 // Runs every figure, then writes the table of ratios and the machine into the results file.
 #include "bench/Figures.h"
+#include "content/Catalogue.h"
 #include "platform/Processors.h"
 
 #include <QApplication>
@@ -219,11 +220,12 @@ int main(int argc, char** argv) {
                     memoryRatio, "<= 1.05 x", memoryRatio <= 1.05});
     const double cameraRatio =
         cameraMemory.afterStart > 0 ? double(cameraMemory.afterVisit) / cameraMemory.afterStart : 0;
-    rows.push_back(
-        {"memory, camera photos (fresh process)",
-         "after 4 pages and 50 photos: " + fixed(cameraMemory.afterVisit / 1048576.0, 1) + " MB",
-         "after start: " + fixed(cameraMemory.afterStart / 1048576.0, 1) + " MB", cameraRatio,
-         "<= 2.00 x", cameraRatio > 0 && cameraRatio <= 2});
+    rows.push_back({"memory, camera photos (fresh process)",
+                    "after " + std::to_string(content::kPageCount) + " pages and " +
+                        std::to_string(content::kPhotoCount) +
+                        " photos: " + fixed(cameraMemory.afterVisit / 1048576.0, 1) + " MB",
+                    "after start: " + fixed(cameraMemory.afterStart / 1048576.0, 1) + " MB",
+                    cameraRatio, "<= 2.00 x", cameraRatio > 0 && cameraRatio <= 2});
     rows.push_back(
         {"loop gap", "longest silence " + fixed(gap, 1) + " ms", "-", 0, "<= 110 ms", gap <= 110});
 

@@ -8,6 +8,8 @@
 #include "app/panels/GlassPanel.h"
 #include "bench/Baseline.h"
 #include "bench/Inputs.h"
+#include "content/Catalogue.h"
+#include "content/ContentFolder.h"
 #include "sound/AudioDevice.h"
 
 #include <QApplication>
@@ -126,7 +128,8 @@ void paired(benchmark::State& state, const std::function<void()>& subject,
         benchmark::Counter(baselineSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 
-const QSize zoomArea(641, 481), thumbnailArea(137, 105);
+const QSize zoomArea(content::kZoomView.width, content::kZoomView.height),
+    thumbnailArea(content::kThumbnailView.width, content::kThumbnailView.height);
 
 // A load into a view of the zoom's size (the thumbnail's for the thumbnail) against the limit.
 // Repeated, both keep their memory from run to run, and the first run, which asks for it, is
@@ -163,14 +166,14 @@ void pageFill(benchmark::State& state, const PhotoKind* thumbnails, bool firstUs
     Setup setup;
     if (firstUse) {
         setup.subject = [&] {
-            for (int slot = 1; slot <= 15; ++slot)
+            for (int slot = 1; slot <= content::kPhotosPerPage; ++slot)
                 window.slot(slot)->blank();
         };
     }
     paired(
         state, [&] { window->LoadAlbumPage(1); },
         [&] {
-            for (int slot = 0; slot < 15; ++slot) {
+            for (int slot = 0; slot < content::kPhotosPerPage; ++slot) {
                 if (firstUse)
                     std::vector<std::uint8_t>().swap(rgb);
                 decodeLimit(path, thumbnailArea, rgb);
@@ -180,7 +183,7 @@ void pageFill(benchmark::State& state, const PhotoKind* thumbnails, bool firstUs
     window.failed(state);
 }
 
-// The zoom view open over photo 185, the 24-megapixel picture.
+// The zoom view open over the first photo, the 24-megapixel picture.
 void openZoom(Window& window) {
     window->ImgAlbumClick();
     window.settle();
@@ -190,28 +193,31 @@ void openZoom(Window& window) {
 
 // How the zoom is asked to show a photo of the camera folder.
 enum class ZoomKind {
-    Repeated24, // photo 185 shown again
-    First24,    // photo 185 shown into a view that gave up its picture
-    Repeated12, // photo 187, 12 megapixels
+    Repeated24, // the first photo shown again
+    First24,    // the first photo shown into a view that gave up its picture
+    Repeated12, // the third photo, 12 megapixels
     First12,    //
-    Turn,       // photo 186, upright, stepped to from the lying 185
+    Turn,       // the second photo, upright, stepped to from the lying first
 };
 
 std::string cameraPhoto(int number) {
-    return inputs::cameraFolder() + "Foto/Immagine " + std::to_string(number) + ".jpg";
+    return inputs::cameraFolder() +
+           content::withSlashes(content::numberedPictureName(content::kPhotoPrefix, number));
 }
 
 // The zoom view shows a photo and paints it, against the limit decode of that photo.
 void zoom(benchmark::State& state, ZoomKind kind) {
     Window window(inputs::cameraFolder());
     const bool twelve = kind == ZoomKind::Repeated12 || kind == ZoomKind::First12;
-    const int start = twelve ? 187 : 185;
-    const std::string path = cameraPhoto(kind == ZoomKind::Turn ? 186 : start);
+    const int start = content::kFirstPhoto + (twelve ? 2 : 0);
+    const std::string path = cameraPhoto(kind == ZoomKind::Turn ? content::kFirstPhoto + 1 : start);
     std::vector<std::uint8_t> rgb;
     window->ImgAlbumClick();
     window.settle();
-    // The turn steps back to 185 and forward to 186 again: it starts on 186.
-    window->ImageEnViewClick(window.slot(kind == ZoomKind::Turn ? 2 : start - 184));
+    // The turn steps back to the first photo and forward to the second again: it starts on the
+    // second.
+    window->ImageEnViewClick(
+        window.slot(kind == ZoomKind::Turn ? 2 : start - content::kFirstPhoto + 1));
     window.settle();
     const bool firstUse = kind == ZoomKind::First24 || kind == ZoomKind::First12;
     Setup setup;
@@ -238,10 +244,10 @@ void zoom(benchmark::State& state, ZoomKind kind) {
 }
 
 // A step to a prepared neighbour against the same step unprepared, from the click to the new
-// picture set: the zoom from photo 185 to 186, or the album from page 1 to page 2.
+// picture set: the zoom from the first photo to the second, or the album from page 1 to page 2.
 void preparedStep(benchmark::State& state, bool zoomStep) {
     Window window(inputs::cameraFolder());
-    // On page 2 or photo 186, since each step is timed from page 1 or photo 185.
+    // On page 2 or the second photo, since each step is timed from page 1 or the first photo.
     window->ImgAlbumClick();
     window.settle();
     if (zoomStep)
@@ -265,9 +271,11 @@ void preparedStep(benchmark::State& state, bool zoomStep) {
     };
     const auto prepared = [&] {
         if (zoomStep)
-            return neighbours.isPrepared(folder + "Foto/Immagine 186.jpg", zoomArea);
-        for (int photo = 200; photo < 215; ++photo) {
-            if (!neighbours.isPrepared(folder + "Ombre/Immagine " + std::to_string(photo) + ".jpg",
+            return neighbours.isPrepared(cameraPhoto(content::kFirstPhoto + 1), zoomArea);
+        const int page2 = content::kFirstPhoto + content::kPhotosPerPage;
+        for (int photo = page2; photo < page2 + content::kPhotosPerPage; ++photo) {
+            if (!neighbours.isPrepared(folder + content::withSlashes(content::numberedPictureName(
+                                                    content::kThumbnailPrefix, photo)),
                                        thumbnailArea))
                 return false;
         }
@@ -539,7 +547,7 @@ CameraMemory memoryOverCameraFolder() {
     window.settle();
     CameraMemory memory;
     memory.afterStart = residentBytes();
-    visitEveryPageAndPhoto(window, 4);
+    visitEveryPageAndPhoto(window, content::kPageCount);
     // Whatever the neighbours' thread was still preparing counts too.
     QTest::qWait(1000);
     window.settle();

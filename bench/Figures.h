@@ -15,7 +15,7 @@ struct Memory {
 Memory memoryOverTwoPasses(const std::string& folder);
 
 // Resident memory right after the window opened on a folder of camera photos and thumbnails,
-// and after all four pages and all 50 photos were shown, in bytes.
+// and after every page and every photo were shown, in bytes.
 struct CameraMemory {
     long long afterStart = 0;
     long long afterVisit = 0;

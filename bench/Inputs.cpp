@@ -1,12 +1,16 @@
 #include "bench/Inputs.h"
 
+#include "content/Catalogue.h"
+#include "content/ContentFolder.h"
+#include "content/JpegWriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <jpeglib.h>
 #include <sndfile.h>
 #include <stdexcept>
 #include <vector>
@@ -68,33 +72,20 @@ void paintRow(int y, int width, int height, std::vector<std::uint8_t>& row) {
 }
 
 void encode(const PhotoKind& kind, const QString& path) {
-    std::FILE* file = std::fopen(path.toLocal8Bit().constData(), "wb");
-    if (!file)
-        throw std::runtime_error("cannot write " + path.toStdString());
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = JDIMENSION(kind.width);
-    info.image_height = JDIMENSION(kind.height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    // What a camera writes: high quality, chroma halved both ways.
-    jpeg_set_quality(&info, 92, TRUE);
-    if (kind.progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<std::uint8_t> row(std::size_t(kind.width) * 3);
-    while (info.next_scanline < info.image_height) {
-        paintRow(int(info.next_scanline), kind.width, kind.height, row);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
+    const std::size_t rowBytes = std::size_t(kind.width) * 3;
+    std::vector<std::uint8_t> pixels(rowBytes * std::size_t(kind.height));
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int y = 0; y < kind.height; ++y) {
+        paintRow(y, kind.width, kind.height, row);
+        std::copy(row.begin(), row.end(),
+                  pixels.begin() + std::ptrdiff_t(rowBytes * std::size_t(y)));
     }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
+    // What a camera writes: high quality, chroma halved both ways.
+    const std::string error =
+        content::writeJpeg(path.toStdString(), {pixels.data(), kind.width, kind.height, rowBytes},
+                           {92, false, 0, kind.progressive});
+    if (!error.empty())
+        throw std::runtime_error(error);
 }
 
 void copyFile(const QString& from, const QString& to) {
@@ -105,11 +96,22 @@ void copyFile(const QString& from, const QString& to) {
         throw std::runtime_error("cannot copy " + from.toStdString());
 }
 
+// Path of a content file inside folder.
+QString inside(const QString& folder, std::string_view relative) {
+    return folder + '/' + QString::fromStdString(content::withSlashes(relative));
+}
+
+// Path of a numbered picture inside folder.
+QString numbered(const QString& folder, std::string_view prefix, int number) {
+    return inside(folder, content::numberedPictureName(prefix, number));
+}
+
 // The demo content's start files, so the window opens without an error.
 void copyStartFiles(const QString& folder) {
-    for (const char* name : {"Immagini/Sfondo.bmp", "Suoni/Sfondo.wav", "Suoni/Mouse.wav",
-                             "Suoni/Click.mp3", "Descrizioni.dat"})
-        copyFile(kDemo + '/' + name, folder + '/' + name);
+    for (const std::string_view name :
+         {content::kBackgroundPicture, content::kBackgroundMusic, content::kHoverSound,
+          content::kClickSound, content::kDescriptionsFile})
+        copyFile(inside(kDemo, name), inside(folder, name));
 }
 
 } // namespace
@@ -136,9 +138,11 @@ std::string contentFolder(const char* name, const PhotoKind& thumbnails) {
     const QString folder = kRoot + '/' + name;
     copyStartFiles(folder);
     const QString thumbnail = QString::fromStdString(photo(thumbnails));
-    for (int number = 185; number < 185 + 15; ++number)
-        copyFile(thumbnail, folder + QStringLiteral("/Ombre/Immagine %1.jpg").arg(number));
-    copyFile(QString::fromStdString(photo(kPhoto24)), folder + "/Foto/Immagine 185.jpg");
+    for (int number = content::kFirstPhoto; number < content::kFirstPhoto + content::kPhotosPerPage;
+         ++number)
+        copyFile(thumbnail, numbered(folder, content::kThumbnailPrefix, number));
+    copyFile(QString::fromStdString(photo(kPhoto24)),
+             numbered(folder, content::kPhotoPrefix, content::kFirstPhoto));
     return (folder + '/').toStdString();
 }
 
@@ -149,10 +153,10 @@ std::string cameraFolder() {
                              QString::fromStdString(photo(kPhoto24Portrait)),
                              QString::fromStdString(photo(kPhoto12))};
     const QString thumbnail = QString::fromStdString(photo(kPhoto12));
-    for (int number = 185; number < 185 + 50; ++number) {
-        copyFile(kinds[(number - 185) % 3],
-                 folder + QStringLiteral("/Foto/Immagine %1.jpg").arg(number));
-        copyFile(thumbnail, folder + QStringLiteral("/Ombre/Immagine %1.jpg").arg(number));
+    for (int number = content::kFirstPhoto; number <= content::kLastPhoto; ++number) {
+        copyFile(kinds[(number - content::kFirstPhoto) % 3],
+                 numbered(folder, content::kPhotoPrefix, number));
+        copyFile(thumbnail, numbered(folder, content::kThumbnailPrefix, number));
     }
     return (folder + '/').toStdString();
 }
@@ -160,7 +164,7 @@ std::string cameraFolder() {
 std::string loopFolder(int musicMilliseconds) {
     const QString folder = kRoot + QStringLiteral("/loop-%1ms").arg(musicMilliseconds);
     copyStartFiles(folder);
-    const QString music = folder + "/Suoni/Sfondo.wav";
+    const QString music = inside(folder, content::kBackgroundMusic);
     QFile::remove(music);
     SF_INFO info{};
     info.samplerate = 48000;

@@ -26,13 +26,13 @@ std::string photo(const PhotoKind& kind);
 // The whole file, for the decoders that read from memory.
 QByteArray bytes(const std::string& path);
 
-// A program folder whose first album page holds 15 thumbnails of the given kind and whose photo
-// 185 is the 24-megapixel picture; the rest is the demo content's (background, sounds, texts).
+// A program folder whose first album page holds thumbnails of the given kind and whose first
+// photo is the 24-megapixel picture; the rest is the demo content's (background, sounds, texts).
 std::string contentFolder(const char* name, const PhotoKind& thumbnails);
 
-// A program folder as a visitor's camera fills it: all 50 photos 24 megapixels (photo 186 and
-// every third after it upright, the rest lying, 187 and every third after it 12 megapixels),
-// all 50 thumbnails 12-megapixel photos.
+// A program folder as a visitor's camera fills it: every photo of the catalogue 24 megapixels
+// (the second and every third after it upright, the rest lying, the third and every third after
+// it 12 megapixels), every thumbnail a 12-megapixel photo.
 std::string cameraFolder();
 
 // A program folder whose music is a steady tone of the given length, for the loop.

@@ -1,5 +1,6 @@
 #include "content/AlbumFile.h"
 
+#include "content/Catalogue.h"
 #include "content/ContentFolder.h"
 
 #include <array>
@@ -39,7 +40,7 @@ AlbumSettings settingsOf(const KeyedTexts& keyed) {
                  "gives \"" + *photos + "\" photos, " +
                      (number ? std::string("out of the range 1 to ") + std::to_string(kMostPhotos)
                              : std::string("which is not a whole number")) +
-                     ": the album keeps its built-in 50 photos"});
+                     ": the album keeps its built-in " + std::to_string(kPhotoCount) + " photos"});
     }
     if (const std::optional<std::string>& encoding = keyed.texts[1]) {
         const std::string value = smallLetters(*encoding);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/CompanyTexts.h"
+#include "content/ContentPaths.h"
 #include "content/Descriptions.h"
 
 #include <optional>
@@ -10,10 +11,8 @@
 
 namespace content {
 
-// The optional file that sizes the album and names the descriptions' encoding. Without it the
-// album is the built-in catalogue and the descriptions are Windows-1252.
-inline constexpr std::string_view kAlbumFile = "Album.txt";
-
+// The album file's keys (kAlbumFile). Without the file the album is the built-in catalogue and
+// the descriptions are Windows-1252.
 inline constexpr std::string_view kPhotosKey = "photos";
 inline constexpr std::string_view kDescriptionsKey = "descriptions";
 inline constexpr int kMostPhotos = 999;

@@ -1,14 +1,16 @@
 #include "content/AlbumModel.h"
 
+#include "content/Catalogue.h"
+
 #include <algorithm>
 
 namespace content {
 
 void AlbumModel::SetDefaults() {
-    FirstPhoto = 185;
-    PhotoCount = 50;
-    PhotosPerPage = 15;
-    PageCount = 4;
+    FirstPhoto = kFirstPhoto;
+    PhotoCount = kPhotoCount;
+    PhotosPerPage = kPhotosPerPage;
+    PageCount = kPageCount;
     CurrentPage = 1;
     CurrentPhoto = -1;
 }

@@ -2,6 +2,7 @@
 
 #include "content/ContentFolder.h"
 #include "content/RegularFile.h"
+#include "content/Windows1252.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -55,12 +56,6 @@ void appendUtf8(std::string& out, std::uint32_t code) {
     }
 }
 
-// Windows-1252 between 0x80 and 0x9F; the five unassigned bytes give the replacement character.
-constexpr std::uint16_t kWindows1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
 // The text in UTF-8: its UTF-8 sequences as they are, each other byte read as Windows-1252, as
 // an older editor would have saved it. badAt is where the first such byte lies, or npos.
 std::string decoded(std::string_view bytes, std::size_t& badAt) {
@@ -75,7 +70,7 @@ std::string decoded(std::string_view bytes, std::size_t& badAt) {
         if (badAt == std::string_view::npos)
             badAt = i;
         const auto byte = static_cast<std::uint8_t>(bytes[i++]);
-        appendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte);
+        appendUtf8(out, windows1252Character(byte));
     }
     return out;
 }

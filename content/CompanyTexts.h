@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/ContentPaths.h"
 #include "content/InterfaceTexts.h"
 
 #include <array>
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace content {
-
-// The optional file of the company's own texts, in the content folder. Without it the panels
-// show the texts of their design.
-inline constexpr std::string_view kCompanyTextsFile = "Testi.txt";
 
 // A key of the texts file and the label whose text it gives, in the order the panels show them.
 struct CompanyTextKey {

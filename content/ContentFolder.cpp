@@ -1,44 +1,15 @@
 #include "content/ContentFolder.h"
 
-#include <cerrno>
+#include "platform/Files.h"
+
 #include <filesystem>
 #include <system_error>
-
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace content {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-#ifdef _WIN32
-
-std::string toUtf8(std::wstring_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
-                        nullptr, nullptr);
-    return result;
-}
-
-// Paths travel as UTF-8; a plain std::string would be taken in the ANSI code page here.
-fs::path toFsPath(const std::string& path) {
-    return fs::path(std::u8string(path.begin(), path.end()));
-}
-
-#else
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) {
@@ -86,8 +57,6 @@ std::string matchingName(const std::string& directory, const std::string& name) 
     return best.empty() ? name : best;
 }
 
-#endif
-
 } // namespace
 
 std::string folderOf(std::string_view executablePath, std::string_view separators) {
@@ -96,39 +65,7 @@ std::string folderOf(std::string_view executablePath, std::string_view separator
 }
 
 std::string executablePath() {
-#ifdef _WIN32
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) {
-            throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                                    "Cannot read the program's own path");
-        }
-        // A full buffer means the path may have been cut short.
-        if (length < path.size()) {
-            path.resize(length);
-            return toUtf8(path);
-        }
-        path.resize(path.size() * 2);
-    }
-#else
-    // The library's own reading of a link gives up at 4096 bytes; this one grows until the
-    // whole path fits.
-    std::string path(256, '\0');
-    for (;;) {
-        const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-        if (length < 0) {
-            throw std::system_error(errno, std::generic_category(),
-                                    "Cannot read the program's own path");
-        }
-        if (static_cast<std::size_t>(length) < path.size()) {
-            path.resize(static_cast<std::size_t>(length));
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-#endif
+    return platform::executablePath();
 }
 
 std::string programFolder() {
@@ -143,17 +80,15 @@ std::string programFolder() {
 // kept, so a missing file is reported under its expected path. The folder is taken as given:
 // nothing is added between it and the relative path.
 std::string contentPath(std::string_view folder, std::string_view relative) {
-#ifdef _WIN32
     std::string path(folder);
-    path += relative;
-    return path;
-#else
-    std::string path(folder);
+    if constexpr (platform::kNamesIgnoreCase) {
+        path += relative;
+        return path;
+    }
     // Nearly always every name is there as written: one look at the whole path settles it, where
     // the walk below looks at each name.
     std::string exact = asWritten(folder, relative);
-    struct stat entry {};
-    if (::lstat(exact.c_str(), &entry) == 0) {
+    if (platform::entryAt(exact)) {
         return exact;
     }
     // A first name glued to an unfinished folder name cannot be looked up on its own.
@@ -170,7 +105,6 @@ std::string contentPath(std::string_view folder, std::string_view relative) {
         lookUp = true;
         start = end + 1;
     }
-#endif
 }
 
 std::string contentPath(std::string_view relative) {
@@ -178,14 +112,9 @@ std::string contentPath(std::string_view relative) {
 }
 
 bool foundUnderOtherCase(std::string_view folder, std::string_view relative) {
-#ifdef _WIN32
-    // The file system itself ignores letter case: every name is taken as written.
-    (void)folder;
-    (void)relative;
-    return false;
-#else
-    return contentPath(folder, relative) != asWritten(folder, relative);
-#endif
+    // Where the file system itself ignores letter case every name is taken as written.
+    return !platform::kNamesIgnoreCase &&
+           contentPath(folder, relative) != asWritten(folder, relative);
 }
 
 std::string numberedPictureName(std::string_view prefix, std::int32_t photoNumber) {
@@ -205,30 +134,22 @@ std::string numberedPicturePath(std::string_view prefix, std::int32_t photoNumbe
 }
 
 bool isPresent(const std::string& path) {
-#ifdef _WIN32
-    std::error_code error;
-    // status() follows links, so a broken link or a loop ends in an error: absent.
-    const fs::file_status status = fs::status(toFsPath(path), error);
-    return !error && fs::exists(status) && !fs::is_directory(status);
-#else
     // Asked for every slot of every page: the system's own call, without building a path object.
     // It follows links, so a broken link or a loop fails: absent.
-    struct stat entry {};
-    return ::stat(path.c_str(), &entry) == 0 && !S_ISDIR(entry.st_mode);
-#endif
+    const auto entry = platform::statusAt(path);
+    return entry && entry->type != platform::EntryType::Folder;
 }
 
 PicturePlace numberedPicture(std::string_view folder, std::string_view prefix,
                              std::int32_t photoNumber) {
-#ifndef _WIN32
-    // An entry found as written is the one contentPath() takes, and following its links gives
-    // what isPresent() asks.
-    std::string written = asWritten(folder, numberedPictureName(prefix, photoNumber));
-    struct stat entry {};
-    if (::stat(written.c_str(), &entry) == 0) {
-        return {std::move(written), !S_ISDIR(entry.st_mode)};
+    if constexpr (!platform::kNamesIgnoreCase) {
+        // An entry found as written is the one contentPath() takes, and following its links
+        // gives what isPresent() asks.
+        std::string written = asWritten(folder, numberedPictureName(prefix, photoNumber));
+        if (const auto entry = platform::statusAt(written)) {
+            return {std::move(written), entry->type != platform::EntryType::Folder};
+        }
     }
-#endif
     std::string path = numberedPicturePath(folder, prefix, photoNumber);
     const bool present = isPresent(path);
     return {std::move(path), present};

@@ -1,21 +1,12 @@
 #pragma once
 
+#include "content/ContentPaths.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace content {
-
-// Relative paths of the content files, written with backslashes; contentPath() maps them.
-inline constexpr std::string_view kBackgroundPicture = "Immagini\\Sfondo.bmp";
-inline constexpr std::string_view kBackgroundMusic = "Suoni\\Sfondo.wav";
-inline constexpr std::string_view kHoverSound = "Suoni\\Mouse.wav";
-inline constexpr std::string_view kClickSound = "Suoni\\Click.mp3";
-inline constexpr std::string_view kDescriptionsFile = "Descrizioni.dat";
-
-// Prefixes of the numbered pictures; each ends in exactly one space before the number.
-inline constexpr std::string_view kThumbnailPrefix = "Ombre\\Immagine ";
-inline constexpr std::string_view kPhotoPrefix = "Foto\\Immagine ";
 
 // Characters after which an executable's path is cut to give its folder.
 #ifdef _WIN32

@@ -1,21 +1,10 @@
 #include "content/RegularFile.h"
 
+#include "platform/Files.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <sys/stat.h>
 #include <utility>
-
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <fcntl.h>
-#include <io.h>
-#include <share.h>
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace content {
 
@@ -34,126 +23,22 @@ RegularFile::Refusal refusalForErrno(int error) {
     }
 }
 
-#ifdef _WIN32
-
-std::wstring fromUtf8(const std::string& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring result(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
-                        size);
-    return result;
-}
-
-using Status = struct _stat64;
-
-bool isFolder(const Status& status) {
-    return (status.st_mode & _S_IFMT) == _S_IFDIR;
-}
-
-bool isRegular(const Status& status) {
-    return (status.st_mode & _S_IFMT) == _S_IFREG;
-}
-
-// Others may read alongside; a file held open for writing refuses to open. Nothing here can
-// block, so the file opens the ordinary way.
-int openForReading(const std::string& path) {
-    int descriptor = -1;
-    const errno_t error = _wsopen_s(&descriptor, fromUtf8(path).c_str(),
-                                    _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYWR, 0);
-    if (error != 0) {
-        errno = error;
-        return -1;
-    }
-    return descriptor;
-}
-
-bool statusOf(const std::string& path, Status& status) {
-    return _wstat64(fromUtf8(path).c_str(), &status) == 0;
-}
-
-bool statusOf(int descriptor, Status& status) {
-    return _fstat64(descriptor, &status) == 0;
-}
-
-bool allowBlockingReads(int) {
-    return true;
-}
-
-long long readSome(int descriptor, char* buffer, std::size_t size) {
-    return _read(descriptor, buffer, static_cast<unsigned>(size));
-}
-
-long long seekTo(int descriptor, long long offset, int origin) {
-    return _lseeki64(descriptor, offset, origin);
-}
-
-void closeDescriptor(int descriptor) {
-    _close(descriptor);
-}
-
-#else
-
-using Status = struct stat;
-
-bool isFolder(const Status& status) {
-    return S_ISDIR(status.st_mode);
-}
-
-bool isRegular(const Status& status) {
-    return S_ISREG(status.st_mode);
-}
-
-// Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-int openForReading(const std::string& path) {
-    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-}
-
-bool statusOf(const std::string& path, Status& status) {
-    return ::stat(path.c_str(), &status) == 0;
-}
-
-bool statusOf(int descriptor, Status& status) {
-    return ::fstat(descriptor, &status) == 0;
-}
-
-// O_NONBLOCK is the only status flag the opening sets, so clearing every flag clears it.
-bool allowBlockingReads(int descriptor) {
-    return ::fcntl(descriptor, F_SETFL, 0) != -1;
-}
-
-long long readSome(int descriptor, char* buffer, std::size_t size) {
-    return ::read(descriptor, buffer, size);
-}
-
-long long seekTo(int descriptor, long long offset, int origin) {
-    return ::lseek(descriptor, static_cast<off_t>(offset), origin);
-}
-
-void closeDescriptor(int descriptor) {
-    ::close(descriptor);
-}
-
-#endif
-
 } // namespace
 
+using platform::EntryType;
+
 RegularFile::RegularFile(const std::string& path, std::int64_t ceiling) {
-    const int descriptor = openForReading(path);
-    Status status{};
+    const int descriptor = platform::openForReading(path);
     if (descriptor < 0) {
         const int error = errno;
         // The kind of entry says more than the error: a folder or a socket that may not be
         // opened is still a folder or a socket.
-        if (statusOf(path, status)) {
-            if (isFolder(status)) {
+        if (const auto status = platform::statusAt(path)) {
+            if (status->type == EntryType::Folder) {
                 refusal_ = Refusal::Folder;
                 return;
             }
-            if (!isRegular(status)) {
+            if (status->type != EntryType::Regular) {
                 refusal_ = Refusal::NotRegular;
                 return;
             }
@@ -161,13 +46,14 @@ RegularFile::RegularFile(const std::string& path, std::int64_t ceiling) {
         refusal_ = refusalForErrno(error);
         return;
     }
-    if (!statusOf(descriptor, status)) {
+    const auto status = platform::statusOf(descriptor);
+    if (!status) {
         refusal_ = Refusal::Unreadable;
-    } else if (isFolder(status)) {
+    } else if (status->type == EntryType::Folder) {
         refusal_ = Refusal::Folder;
-    } else if (!isRegular(status)) {
+    } else if (status->type != EntryType::Regular) {
         refusal_ = Refusal::NotRegular;
-    } else if (static_cast<std::int64_t>(status.st_size) > ceiling) {
+    } else if (status->size > ceiling) {
         refusal_ = Refusal::TooLarge;
     } else {
         // O_NONBLOCK stays until a read would not wait or the descriptor is handed out: an
@@ -175,11 +61,11 @@ RegularFile::RegularFile(const std::string& path, std::int64_t ceiling) {
         // costs a call to the system on every photo.
         descriptor_ = descriptor;
         refusal_ = Refusal::None;
-        size_ = static_cast<std::int64_t>(status.st_size);
+        size_ = status->size;
         bound_ = std::min(size_ + kReadMargin, ceiling);
         return;
     }
-    closeDescriptor(descriptor);
+    platform::closeDescriptor(descriptor);
 }
 
 RegularFile::~RegularFile() {
@@ -219,7 +105,7 @@ int RegularFile::release() {
 
 void RegularFile::makeBlocking() const {
     if (descriptor_ >= 0 && !blocking_)
-        blocking_ = allowBlockingReads(descriptor_);
+        blocking_ = platform::allowBlockingReads(descriptor_);
 }
 
 std::optional<std::string> RegularFile::readAll() {
@@ -255,7 +141,7 @@ long long RegularFile::read(char* buffer, std::size_t size) {
     size = static_cast<std::size_t>(
         std::min<std::int64_t>(static_cast<std::int64_t>(size), bound_ + 1 - position_));
     for (;;) {
-        const long long got = readSome(descriptor_, buffer, size);
+        const long long got = platform::readSome(descriptor_, buffer, size);
         if (got >= 0) {
             position_ += got;
             return got;
@@ -278,7 +164,7 @@ long long RegularFile::seek(long long offset, int origin) {
     if (!isOpen()) {
         return -1;
     }
-    const long long position = seekTo(descriptor_, offset, origin);
+    const long long position = platform::seekTo(descriptor_, offset, origin);
     if (position >= 0) {
         position_ = position;
     }
@@ -287,7 +173,7 @@ long long RegularFile::seek(long long offset, int origin) {
 
 void RegularFile::close() {
     if (descriptor_ >= 0) {
-        closeDescriptor(std::exchange(descriptor_, -1));
+        platform::closeDescriptor(std::exchange(descriptor_, -1));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "sound/AudioDevice.h"
 
+#include "platform/Files.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -7,10 +9,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
-
-#ifdef __linux__
-#include <dlfcn.h>
-#endif
 
 namespace sound {
 
@@ -61,9 +59,7 @@ const LoopbackCalls* loopbackCalls() {
     return &calls;
 }
 
-#ifdef __linux__
 void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
-#endif
 
 } // namespace
 
@@ -93,17 +89,15 @@ void AudioDevice::quietLibraries() {
         if (std::getenv("ALSOFT_LOGLEVEL") != nullptr) {
             return;
         }
-        setenv("ALSOFT_LOGLEVEL", "0", 0);
-#ifdef __linux__
+        platform::setEnvironmentDefault("ALSOFT_LOGLEVEL", "0");
         // Left loaded on purpose: OpenAL shares this copy, and the handler must stay in place.
-        if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
-            using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-            using SetHandler = int (*)(Handler);
-            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
-                set(&ignoreAlsaMessage);
-            }
+        // Where there is no ALSA, as on Windows, there is nothing to quieten.
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(platform::sharedLibraryFunction(
+                "libasound.so.2", "snd_lib_error_set_handler"))) {
+            set(&ignoreAlsaMessage);
         }
-#endif
     });
 }
 

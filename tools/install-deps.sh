@@ -10,8 +10,11 @@ packages=(
   fonts-wine fonts-dejavu-core fonts-urw-base35
   xvfb xauth xdotool x11-utils libxcb1-dev libxss-dev dbus-daemon
   clang libclang-rt-14-dev
+  groff-base
 )
 packages+=("$@")
+# CPack's .deb reads the kind of each installed file with the file utility before dpkg-shlibdeps.
+[[ " $* " == *" dpkg-dev "* ]] && packages+=(file)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -12,7 +12,7 @@ program=$(realpath "$1")
 output=$(realpath -m "$2")
 
 if [[ -z "${VETRINA_SCREENSHOT_DISPLAY:-}" ]]; then
-  exec xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24 -nolisten tcp" \
+  exec env VETRINA_XVFB_SCREEN=1920x1080 "$(dirname "$0")/../tests/e2e/run_under_xvfb.sh" \
     env VETRINA_SCREENSHOT_DISPLAY=1 "$0" "$@"
 fi
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR

@@ -13,7 +13,7 @@ output=$(realpath -m "$2")
 
 # The same 1280 x 1024 screen as the end-to-end tests, so the window lands where they expect it.
 if [[ -z "${VETRINA_SCREENSHOT_DISPLAY:-}" ]]; then
-  exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
+  exec env VETRINA_XVFB_SCREEN=1280x1024 "$(dirname "$0")/../tests/e2e/run_under_xvfb.sh" \
     env VETRINA_SCREENSHOT_DISPLAY=1 "$0" "$@"
 fi
 unset QT_QPA_PLATFORM

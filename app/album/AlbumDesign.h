@@ -1,15 +1,18 @@
 #pragma once
 
+#include "content/Catalogue.h"
+
 #include <QRect>
 #include <QString>
 
 // The thumbnail board's grid and the zoom view's place.
 namespace AlbumDesign {
 
-inline constexpr int slotCount = 15;
+// One view for each cell of a page.
+inline constexpr int slotCount = content::kPhotosPerPage;
 inline constexpr int columns = 5;
-inline constexpr QSize slotSize{137, 105};
-inline constexpr QRect zoomBounds{80, 56, 641, 481};
+inline constexpr QSize slotSize{content::kThumbnailView.width, content::kThumbnailView.height};
+inline constexpr QRect zoomBounds{80, 56, content::kZoomView.width, content::kZoomView.height};
 inline constexpr const char* viewNamePrefix = "ImageEnView";
 inline constexpr const char* noPhotoHint = "Seleziona una foto...";
 
@@ -18,7 +21,7 @@ inline QString viewName(int slot) {
     return QString::fromLatin1(viewNamePrefix) + QString::number(slot);
 }
 
-// Where slot 1 to 15 lies within the board's inner area: rows of five.
+// Where a slot (from 1) lies within the board's inner area: rows of five.
 inline constexpr QRect slotBounds(int slot) {
     const int row = (slot - 1) / columns;
     const int column = (slot - 1) % columns;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/MainWindow.h"
-
 #include <QColor>
 #include <QPoint>
 #include <QRect>
@@ -42,7 +40,6 @@ struct Control {
     const char* text = ""; // caption, or the picture's resource path for a button
     TextStyle style = TextStyle::Body;
     const char* hint = "";
-    void (TFrmMain::*onClick)() = nullptr;
     bool hidden = false;
 };
 
@@ -74,15 +71,13 @@ inline constexpr Control albumControls[] = {
      {808, 552, 49, 49},
      closePicture,
      TextStyle::Body,
-     "Chiudi",
-     &TFrmMain::ImgAlbumCloseClick},
+     "Chiudi"},
     {Kind::Button,
      "ImgAlbumBack",
      {24, 552, 49, 49},
      backPicture,
      TextStyle::Body,
      "Indietro",
-     &TFrmMain::ImgAlbumBackClick,
      true},
     {Kind::Button,
      "ImgAlbumNext",
@@ -90,7 +85,6 @@ inline constexpr Control albumControls[] = {
      nextPicture,
      TextStyle::Body,
      "Avanti",
-     &TFrmMain::ImgAlbumNextClick,
      true},
     {Kind::Board, "Panel1", {40, 64, 801, 393}},
 };
@@ -106,8 +100,7 @@ inline constexpr Control zoomControls[] = {
      {728, 608, 49, 49},
      closePicture,
      TextStyle::Body,
-     "Chiudi",
-     &TFrmMain::ImgZoomCloseClick},
+     "Chiudi"},
     {Kind::AutoLabel,
      "LblZoomLabelDescription",
      {80, 544, 77, 18},
@@ -120,7 +113,6 @@ inline constexpr Control zoomControls[] = {
      nextPicture,
      TextStyle::Body,
      "Avanti",
-     &TFrmMain::ImgZoomNextClick,
      true},
     {Kind::Button,
      "ImgZoomBack",
@@ -128,7 +120,6 @@ inline constexpr Control zoomControls[] = {
      backPicture,
      TextStyle::Body,
      "Indietro",
-     &TFrmMain::ImgZoomBackClick,
      true},
 };
 
@@ -160,8 +151,7 @@ inline constexpr Control companyControls[] = {
      {704, 360, 49, 49},
      closePicture,
      TextStyle::Body,
-     "Chiudi",
-     &TFrmMain::ImgCompanyCloseClick},
+     "Chiudi"},
     {Kind::FixedLabel,
      "LblCompanySign",
      {280, 312, 233, 18},
@@ -180,8 +170,7 @@ inline constexpr Control infoControls[] = {
      {728, 392, 49, 49},
      closePicture,
      TextStyle::Body,
-     "Chiudi",
-     &TFrmMain::ImgInfoCloseClick},
+     "Chiudi"},
     {Kind::AutoLabel, "Label16", {136, 80, 78, 18}, "Sede legale:"},
     {Kind::CentredLabel,
      "Label17",

@@ -1,6 +1,5 @@
 // The glass panels of the main window: built from their design, centred, opened and closed.
 #include "app/BuiltInPictures.h"
-#include "app/ExceptionDisplay.h"
 #include "app/ImageControl.h"
 #include "app/Label.h"
 #include "app/MainWindow.h"
@@ -9,47 +8,30 @@
 #include "app/panels/PanelDesign.h"
 #include "content/CompanyTexts.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 namespace {
 
 using PanelDesign::Kind;
-using PanelDesign::TextStyle;
 
-QFont fontFor(TextStyle style) {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(style == TextStyle::Title ? 13 : 15);
-    font.setItalic(style == TextStyle::Sign);
-    return font;
-}
+// The panel buttons' handlers, by the buttons' names in the design.
+struct PanelButtonBinding {
+    std::string_view name;
+    void (TFrmMain::*onClick)();
+};
 
-QColor colourFor(TextStyle style) {
-    switch (style) {
-    case TextStyle::Body:
-        return Qt::white;
-    case TextStyle::Caption:
-        return QColor(255, 255, 0);
-    case TextStyle::Title:
-    case TextStyle::Data:
-    case TextStyle::Sign:
-        break;
-    }
-    return QColor(220, 220, 0);
-}
-
-} // namespace
-
-Label* PanelDesign::makeLabel(const Control& design, QWidget* panel) {
-    auto* label = new Label(panel);
-    label->setGeometry(design.bounds);
-    label->setTextFont(fontFor(design.style));
-    label->setTextColour(colourFor(design.style));
-    label->setAutoSize(design.kind == Kind::AutoLabel);
-    label->setWordWrap(design.kind == Kind::WrapLabel);
-    label->setCentred(design.kind == Kind::CentredLabel);
-    label->setText(QString::fromUtf8(design.text));
-    return label;
-}
-
-namespace {
+constexpr PanelButtonBinding panelButtonBindings[] = {
+    {"ImgAlbumClose", &TFrmMain::ImgAlbumCloseClick},
+    {"ImgAlbumBack", &TFrmMain::ImgAlbumBackClick},
+    {"ImgAlbumNext", &TFrmMain::ImgAlbumNextClick},
+    {"ImgZoomClose", &TFrmMain::ImgZoomCloseClick},
+    {"ImgZoomNext", &TFrmMain::ImgZoomNextClick},
+    {"ImgZoomBack", &TFrmMain::ImgZoomBackClick},
+    {"ImgCompanyClose", &TFrmMain::ImgCompanyCloseClick},
+    {"ImgInfoClose", &TFrmMain::ImgInfoCloseClick},
+};
 
 ImageControl* makeButton(const PanelDesign::Control& design, QWidget* panel) {
     auto* button = new ImageControl(panel);
@@ -104,10 +86,11 @@ void TFrmMain::buildPanels() {
                 ImageControl* button = makeButton(control, panel);
                 if (!button->hint().isEmpty())
                     Hints.watch(button);
-                if (const auto onClick = control.onClick) {
-                    connect(button, &ImageControl::clicked, this,
-                            [this, onClick] { runGuarded([&] { (this->*onClick)(); }); });
-                }
+                const auto binding =
+                    std::ranges::find(panelButtonBindings, std::string_view(control.name),
+                                      &PanelButtonBinding::name);
+                if (binding != std::end(panelButtonBindings))
+                    bindClick(button, binding->onClick);
                 child = button;
                 break;
             }

@@ -1,5 +1,6 @@
 #include "background.h"
 
+#include "content/ContentPaths.h"
 #include "landmarks.h"
 #include "landscape.h"
 #include "painting.h"
@@ -168,11 +169,13 @@ QImage paintBackground() {
 }
 
 void writeBackground(const QDir& out) {
-    if (!out.mkpath(QStringLiteral("Immagini"))) {
-        throw std::runtime_error("cannot create " +
-                                 out.filePath(QStringLiteral("Immagini")).toStdString());
+    const QString folder =
+        QString::fromStdString(std::string(content::folderName(content::kBackgroundPicture)));
+    if (!out.mkpath(folder)) {
+        throw std::runtime_error("cannot create " + out.filePath(folder).toStdString());
     }
-    const QString path = out.filePath(QStringLiteral("Immagini/Sfondo.bmp"));
+    const QString path =
+        out.filePath(QString::fromStdString(content::withSlashes(content::kBackgroundPicture)));
     // A 24-bit picture keeps the file in the plainest bitmap layout every reader accepts.
     if (!paintBackground().convertToFormat(QImage::Format_RGB888).save(path, "BMP")) {
         throw std::runtime_error("cannot write " + path.toStdString());

@@ -8,6 +8,6 @@ class QDir;
 // at the top and a darker band behind the row of buttons.
 QImage paintBackground();
 
-// Writes "Immagini/Sfondo.bmp" (24-bit Windows bitmap) into out; throws std::runtime_error
+// Writes the background picture (24-bit Windows bitmap) into out; throws std::runtime_error
 // when it cannot.
 void writeBackground(const QDir& out);

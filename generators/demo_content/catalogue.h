@@ -25,17 +25,14 @@ enum class Season { Spring, Summer, Autumn, Winter };
 // One photo of the album: its picture and its description come from the same row, so the
 // text always tells what the picture shows.
 struct PhotoEntry {
-    int number;
     Scene scene;
     Mood mood;
     Season season;
     int variant; // composition choice within the scene
     bool portrait;
     const char* text; // UTF-8
+    int number = 0;   // in the album: given by the entry's place in the catalogue
 };
 
-inline constexpr int kFirstPhoto = 185;
-inline constexpr int kPhotoCount = 50;
-
-// The fifty demo photos in number order, 185 to 234.
+// The demo photos in number order, one for each photo of the album's catalogue.
 std::span<const PhotoEntry> photoCatalogue();

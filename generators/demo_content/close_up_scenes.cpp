@@ -20,7 +20,7 @@ QImage outdoorBackdrop(QSize size, Mood mood, Season season, Rng& rng, int blur)
     QImage img(size, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    const PhotoEntry stand{0, Scene::Vineyard, mood, season, 0, false, ""};
+    const PhotoEntry stand{Scene::Vineyard, mood, season, 0, false, ""};
     paintVineyardScene(p, QRectF(QPointF(0, 0), QSizeF(size)), stand, rng, false);
     p.end();
     return softened(img, blur);
@@ -542,7 +542,7 @@ void paintTastingScene(QPainter& p, const QRectF& fr, const PhotoEntry& e, Rng& 
         break;
     }
     case 1: {
-        const PhotoEntry view{0, Scene::Panorama, Mood::Evening, Season::Summer, 0, false, ""};
+        const PhotoEntry view{Scene::Panorama, Mood::Evening, Season::Summer, 0, false, ""};
         QImage backdrop(fr.size().toSize() / 2, QImage::Format_RGB32);
         {
             QPainter bp(&backdrop);

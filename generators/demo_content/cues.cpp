@@ -1,4 +1,5 @@
 #include "audio_file.h"
+#include "content/ContentPaths.h"
 #include "rng.h"
 #include "sounds.h"
 
@@ -58,14 +59,15 @@ std::vector<float> renderClick() {
 }
 
 void writeSounds(const QDir& out) {
-    if (!out.mkpath(QStringLiteral("Suoni"))) {
-        throw std::runtime_error("cannot create " +
-                                 out.filePath(QStringLiteral("Suoni")).toStdString());
+    const QString folder =
+        QString::fromStdString(std::string(content::folderName(content::kBackgroundMusic)));
+    if (!out.mkpath(folder)) {
+        throw std::runtime_error("cannot create " + out.filePath(folder).toStdString());
     }
-    writeAudio(out.filePath(QStringLiteral("Suoni/Sfondo.wav")), AudioContainer::Wav, 2,
-               toPcm16(renderMusicLoop()));
-    writeAudio(out.filePath(QStringLiteral("Suoni/Mouse.wav")), AudioContainer::Wav, 1,
-               toPcm16(renderHoverTick()));
-    writeAudio(out.filePath(QStringLiteral("Suoni/Click.mp3")), AudioContainer::Mp3, 1,
-               toPcm16(renderClick()));
+    const auto path = [&](std::string_view relative) {
+        return out.filePath(QString::fromStdString(content::withSlashes(relative)));
+    };
+    writeAudio(path(content::kBackgroundMusic), AudioContainer::Wav, 2, toPcm16(renderMusicLoop()));
+    writeAudio(path(content::kHoverSound), AudioContainer::Wav, 1, toPcm16(renderHoverTick()));
+    writeAudio(path(content::kClickSound), AudioContainer::Mp3, 1, toPcm16(renderClick()));
 }

@@ -15,5 +15,5 @@ QByteArray toWindows1252(const QString& text);
 // The bytes of the descriptions file: one Windows-1252 line per entry, each ended by CR LF.
 QByteArray descriptionsFile(std::span<const PhotoEntry> entries);
 
-// Writes "Descrizioni.dat" into out; throws std::runtime_error when it cannot.
+// Writes the descriptions file into out; throws std::runtime_error when it cannot.
 void writeDescriptions(const QDir& out);

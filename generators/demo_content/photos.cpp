@@ -1,11 +1,13 @@
 #include "photos.h"
 
-#include "jpeg_writer.h"
+#include "content/ContentFolder.h"
+#include "content/JpegWriter.h"
 #include "painting.h"
 #include "rng.h"
 #include "scenes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -20,7 +22,8 @@
 
 namespace {
 
-constexpr int kJpegQuality = 85;
+// The resolution note a photo editor would leave.
+constexpr content::JpegSettings kJpegSettings{85, false, 72};
 
 void paintSceneOn(QPainter& p, const QRectF& fr, const PhotoEntry& e, Rng& rng) {
     switch (e.scene) {
@@ -58,10 +61,24 @@ void paintSceneOn(QPainter& p, const QRectF& fr, const PhotoEntry& e, Rng& rng) 
 }
 
 void writeJpegOrThrow(const QImage& image, const QString& path) {
-    const QString error = writeJpeg(image, path, kJpegQuality);
-    if (!error.isEmpty()) {
-        throw std::runtime_error(error.toStdString());
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const std::string error = content::writeJpeg(
+        QFile::encodeName(path).toStdString(),
+        {rgb.constBits(), rgb.width(), rgb.height(), static_cast<std::size_t>(rgb.bytesPerLine())},
+        kJpegSettings);
+    if (!error.empty()) {
+        throw std::runtime_error(error);
     }
+}
+
+QString folderName(std::string_view relative) {
+    return QString::fromStdString(std::string(content::folderName(relative)));
+}
+
+// Where the numbered picture lies in the output folder.
+QString numberedPath(const QDir& out, std::string_view prefix, int number) {
+    return out.filePath(
+        QString::fromStdString(content::withSlashes(content::numberedPictureName(prefix, number))));
 }
 
 void writeOnePhoto(const PhotoEntry& e, const QDir& out) {
@@ -72,9 +89,8 @@ void writeOnePhoto(const PhotoEntry& e, const QDir& out) {
     addGrain(full, grain, 3);
     paintNumberBadge(full, e.number, 56.0);
     paintNumberBadge(thumb, e.number, e.portrait ? 16.0 : 18.0);
-    const QString name = QStringLiteral("Immagine %1.jpg").arg(e.number);
-    writeJpegOrThrow(full, out.filePath(QStringLiteral("Foto/") + name));
-    writeJpegOrThrow(thumb, out.filePath(QStringLiteral("Ombre/") + name));
+    writeJpegOrThrow(full, numberedPath(out, content::kPhotoPrefix, e.number));
+    writeJpegOrThrow(thumb, numberedPath(out, content::kThumbnailPrefix, e.number));
 }
 
 } // namespace
@@ -131,7 +147,8 @@ void paintNumberBadge(QImage& image, int number, double textHeight) {
 }
 
 void writePhotos(const QDir& out) {
-    if (!out.mkpath(QStringLiteral("Foto")) || !out.mkpath(QStringLiteral("Ombre"))) {
+    if (!out.mkpath(folderName(content::kPhotoPrefix)) ||
+        !out.mkpath(folderName(content::kThumbnailPrefix))) {
         throw std::runtime_error("cannot create the photo folders in " + out.path().toStdString());
     }
     const auto catalogue = photoCatalogue();

@@ -19,6 +19,6 @@ QImage paintScene(const PhotoEntry& entry, QSize size);
 // Draws the photo number in a badge at the bottom right; digits are textHeight pixels tall.
 void paintNumberBadge(QImage& image, int number, double textHeight);
 
-// Writes "Foto/Immagine N.jpg" and "Ombre/Immagine N.jpg" for every catalogue entry into out,
+// Writes the numbered photo and thumbnail of every catalogue entry into out,
 // spreading the work over threads; throws std::runtime_error when a file cannot be written.
 void writePhotos(const QDir& out);

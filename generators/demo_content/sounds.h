@@ -14,6 +14,6 @@ std::vector<float> renderHoverTick();
 // The click cue: a short wooden mono click.
 std::vector<float> renderClick();
 
-// Writes "Suoni/Sfondo.wav", "Suoni/Mouse.wav" and "Suoni/Click.mp3" into out; throws
+// Writes the background music and the hover and click cues into out; throws
 // std::runtime_error when a file cannot be written.
 void writeSounds(const QDir& out);

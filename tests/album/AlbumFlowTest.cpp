@@ -209,28 +209,11 @@ TEST_F(AlbumFlowTest, APageOfLargePicturesComesOutAsLoadedOneByOne) {
     EXPECT_TRUE(display.boxes.empty());
 }
 
-// A line of the process's own accounting in /proc/self/status, in kilobytes; -1 without it.
-long statusKilobytes(const char* field) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').front().toLong();
-    }
-    return -1;
-}
-
-// Starts the peak resident memory afresh from what the process holds now.
-bool resetPeakMemory() {
-    QFile clear("/proc/self/clear_refs");
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
-
 // Thumbnails of a few hundred bytes declaring huge sizes: baseline ones decode at an eighth,
 // reduced as their rows come, to no more than their cells show; progressive ones would need
 // their whole coefficients and are refused before that memory is taken, their cells blank. A
-// page of them costs little more than the program held before, on every page turn.
+// page of them costs little more than its cells show, on every page turn: fifteen pictures of
+// at most twice 137 x 105 take 3.3 MB; an eighth of one 10000 x 10000 picture would take 6.
 TEST_F(AlbumFlowTest, APageOfThumbnailsDeclaringHugeSizesCostsWhatItsCellsShow) {
     const RawPicture grey{16, 16, 1, std::vector<unsigned char>(256, 128)};
     const std::string baseline = encodeJpeg(grey, {JCS_GRAYSCALE});
@@ -245,15 +228,12 @@ TEST_F(AlbumFlowTest, APageOfThumbnailsDeclaringHugeSizesCostsWhatItsCellsShow) 
         content.write("Ombre/Immagine " + QString::number(photo) + ".jpg",
                       QByteArray(jpeg.data(), qsizetype(jpeg.size())));
     }
+    ASSERT_TRUE(PeakMemory::available()) << "the allocations of the process are not counted";
     start();
-    if (!resetPeakMemory() || statusKilobytes("VmHWM:") < 0)
-        GTEST_SKIP() << "no peak memory accounting here";
-    constexpr long allowedKilobytes = 300 * 1024;
     for (const char* button : {"ImgAlbum", "ImgAlbumNext", "ImgAlbumBack"}) {
-        const long before = statusKilobytes("VmRSS:");
-        ASSERT_TRUE(resetPeakMemory());
+        const PeakMemory memory;
         click(button);
-        EXPECT_LT(statusKilobytes("VmHWM:") - before, allowedKilobytes) << button;
+        EXPECT_LT(memory.risenMegabytes(), 16) << button;
         for (int number = 1; number <= 15; ++number) {
             ImageView* view = slot(number);
             if (window->album().SlotPhoto(window->album().CurrentPage, number) % 3 == 0) {
@@ -434,8 +414,7 @@ class LongDescriptionTest : public AlbumFlowTest,
 // Only what the box can show is decoded and laid out: the hover costs what a full box costs, and
 // the box shows what it would show of the whole line.
 TEST_P(LongDescriptionTest, OnHoverCostsWhatAFullBoxCosts) {
-    if (!PeakMemory::available())
-        GTEST_SKIP() << "the peak memory of the process cannot be set back here";
+    ASSERT_TRUE(PeakMemory::available()) << "the allocations of the process are not counted";
     const std::string& line = GetParam().line;
     content.writeDescriptions(QByteArray::fromStdString("Prima\r\n" + line + "\r\nTerza\r\n"));
     start();

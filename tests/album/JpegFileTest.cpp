@@ -3,12 +3,12 @@
 #include "content/Errors.h"
 #include "tests/album/JpegTestFiles.h"
 #include "tests/app/TemporaryFile.h"
+#include "tests/support/PeakMemory.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -360,16 +360,19 @@ INSTANTIATE_TEST_SUITE_P(Limits, JpegLimitTest,
                          }),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A small file that declares 30000 x 30000 pixels must neither take long nor take much memory.
-TEST_F(JpegFolder, AHugeDeclaredSizeIsDecodedAtAnEighthsScaleQuickly) {
+// A small file that declares 30000 x 30000 pixels is decoded straight at the scale the pixel
+// limit allows: it costs the picture it gives, where its full size would take 3.4 GB.
+TEST_F(JpegFolder, AHugeDeclaredSizeIsDecodedAtTheScaleOfThePixelLimit) {
+    ASSERT_TRUE(PeakMemory::available()) << "the allocations of the process are not counted";
     const std::string jpeg = withDeclaredSize(encodeJpeg(quadrants(rgbQuadrants)), 30000, 30000);
     QImage picture;
-    const auto start = std::chrono::steady_clock::now();
+    const PeakMemory memory;
     EXPECT_EQ(loadJpegFile(write("huge.jpg", jpeg), picture), JpegLoadResult::Damaged);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     // 2/8 of each side: 56 megapixels, within the limit, where 3/8 would not be.
     EXPECT_EQ(picture.size(), QSize(7500, 7500));
     EXPECT_TRUE(closeColours(picture.pixel(0, 0), red, 8));
+    // The picture's own 215 MB and the decoder's rows; at 3/8 the picture alone takes 483.
+    EXPECT_LT(memory.risenMegabytes(), 240);
 }
 
 struct ReducedCase {
@@ -412,14 +415,15 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(JpegFolder, AHugeProgressiveFileIsRefusedQuickly) {
+TEST_F(JpegFolder, AHugeProgressiveFileIsRefusedBeforeItsMemoryIsTaken) {
+    ASSERT_TRUE(PeakMemory::available()) << "the allocations of the process are not counted";
     const std::string jpeg =
         withDeclaredSize(encodeJpeg(quadrants(rgbQuadrants), {JCS_YCbCr, true}), 30000, 30000);
     QImage picture = previous();
-    const auto start = std::chrono::steady_clock::now();
+    const PeakMemory memory;
     // Every coefficient of a progressive picture is held at once: gigabytes at this size.
     EXPECT_EQ(loadJpegFile(write("huge.jpg", jpeg), picture), JpegLoadResult::NotDecoded);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(memory.risenMegabytes(), 8);
     EXPECT_EQ(picture, previous());
 }
 

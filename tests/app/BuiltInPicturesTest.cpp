@@ -27,8 +27,7 @@ TEST(BuiltInPicturesTest, ReadsEveryPictureWithoutLoadingImagePlugins) {
     if (imagePluginLoaded())
         GTEST_SKIP() << "an earlier test in this process loaded the plug-ins";
     for (const auto& button : MainWindowDesign::mainButtons)
-        EXPECT_EQ(builtInPicture(button.picture).size(), MainWindowDesign::buttonSize)
-            << button.picture;
+        EXPECT_EQ(builtInPicture(button.picture).size(), QSize(52, 52)) << button.picture;
     for (const char* picture :
          {PanelDesign::closePicture, PanelDesign::backPicture, PanelDesign::nextPicture})
         EXPECT_FALSE(builtInPicture(picture).isNull()) << picture;

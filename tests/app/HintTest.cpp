@@ -1,10 +1,13 @@
 #include "app/HintController.h"
-#include "app/HintTiming.h"
 #include "tests/app/WindowTest.h"
 
 #include <QToolTip>
 
 namespace {
+
+// A hint shows 500 ms after the pointer comes onto its button, for 2500 ms.
+constexpr int kShowPause = 500;
+constexpr int kShownFor = 2500;
 
 // The main window with the hints' clock in the test's hands: time passes only by advance().
 class HintTest : public WindowTest {
@@ -45,7 +48,7 @@ private:
 TEST_F(HintTest, ShowsAfterThePauseNearThePointerInTheTooltipColours) {
     startDriven();
     pointAtButton("ImgCompany");
-    advance(HintTiming::showPauseMs - 1);
+    advance(kShowPause - 1);
     EXPECT_EQ(shownHint(), "");
     advance(1);
     EXPECT_EQ(shownHint(), "ImgCompany: L'azienda");
@@ -62,7 +65,7 @@ TEST_F(HintTest, ShowsAfterThePauseNearThePointerInTheTooltipColours) {
 TEST_F(HintTest, LeavingTheButtonHidesTheHintAtOnce) {
     startDriven();
     pointAtButton("ImgCompany");
-    advance(HintTiming::showPauseMs);
+    advance(kShowPause);
     ASSERT_EQ(shownHint(), "ImgCompany: L'azienda");
     advance(800);
     pointAt(kBackground);
@@ -72,11 +75,11 @@ TEST_F(HintTest, LeavingTheButtonHidesTheHintAtOnce) {
 TEST_F(HintTest, AClickEndsTheHint) {
     startDriven();
     pointAtButton("ImgAudioOff");
-    advance(HintTiming::showPauseMs);
+    advance(kShowPause);
     ASSERT_EQ(shownHint(), "ImgAudioOff: Disattiva l'audio");
     click("ImgAudioOff");
     EXPECT_EQ(shownHint(), "");
-    advance(HintTiming::showPauseMs);
+    advance(kShowPause);
     EXPECT_EQ(shownHint(), "");
 }
 
@@ -86,22 +89,21 @@ class HintMovingOnTest : public HintTest, public testing::WithParamInterface<int
 TEST_P(HintMovingOnTest, MovingOnWhileAHintShowsShowsTheNextAtOnceForItsWholeTime) {
     startDriven();
     pointAtButton("ImgCompany");
-    advance(HintTiming::showPauseMs);
+    advance(kShowPause);
     ASSERT_EQ(shownHint(), "ImgCompany: L'azienda");
     advance(GetParam());
     pointAtButton("ImgAlbum");
     EXPECT_EQ(shownHint(), "ImgAlbum: Album fotografico");
     pointAtButton("ImgInfo");
     EXPECT_EQ(shownHint(), "ImgInfo: Informazioni e contatti");
-    advance(HintTiming::hidePauseMs - 1);
+    advance(kShownFor - 1);
     EXPECT_EQ(shownHint(), "ImgInfo: Informazioni e contatti");
     advance(1);
     EXPECT_EQ(shownHint(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, HintMovingOnTest,
-                         testing::Values(0, 1000, 1999, 2000, 2100, 2300,
-                                         HintTiming::hidePauseMs - 1));
+                         testing::Values(0, 1000, 1999, 2000, 2100, 2300, kShownFor - 1));
 
 // How the hint of the first button ends before the pointer comes onto a button again.
 enum class HintGone { DisplayTimeOver, PointerLeft, Clicked };
@@ -111,11 +113,11 @@ class HintComingBackTest : public HintTest, public testing::WithParamInterface<H
 TEST_P(HintComingBackTest, ComingBackAfterTheHintIsGoneWaitsThePauseAgain) {
     startDriven();
     pointAtButton("ImgAudioOff");
-    advance(HintTiming::showPauseMs);
+    advance(kShowPause);
     ASSERT_EQ(shownHint(), "ImgAudioOff: Disattiva l'audio");
     switch (GetParam()) {
     case HintGone::DisplayTimeOver:
-        advance(HintTiming::hidePauseMs);
+        advance(kShownFor);
         EXPECT_EQ(shownHint(), "");
         break;
     case HintGone::PointerLeft:
@@ -130,12 +132,12 @@ TEST_P(HintComingBackTest, ComingBackAfterTheHintIsGoneWaitsThePauseAgain) {
         SCOPED_TRACE(name);
         pointAtButton(name);
         EXPECT_EQ(shownHint(), "");
-        advance(HintTiming::showPauseMs - 1);
+        advance(kShowPause - 1);
         EXPECT_EQ(shownHint(), "");
         pointAt(kBackground);
     }
     pointAtButton("ImgAudioOn");
-    advance(HintTiming::showPauseMs);
+    advance(kShowPause);
     EXPECT_EQ(shownHint(), "ImgAudioOn: Attiva l'audio");
 }
 

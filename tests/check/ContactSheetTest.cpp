@@ -1,6 +1,5 @@
 #include "tools/vetrina-check/ContactSheet.h"
 
-#include "app/album/AlbumDesign.h"
 #include "content/AlbumModel.h"
 #include "tests/check/CheckFolder.h"
 
@@ -51,7 +50,7 @@ TEST_F(ContactSheetTest, HoldsEveryPageInCellsOfTheAlbumsSize) {
     for (int page = 1; page <= album_.PageCount; ++page) {
         for (int slot = 1; slot <= album_.PhotosPerPage; ++slot) {
             const QRect cell = check::contactSheetSlot(album_, page, slot);
-            EXPECT_EQ(cell.size(), AlbumDesign::slotSize);
+            EXPECT_EQ(cell.size(), QSize(137, 105));
             EXPECT_TRUE(sheet_->rect().contains(cell)) << page << " " << slot;
             for (const QRect& other : cells)
                 EXPECT_FALSE(cell.intersects(other)) << page << " " << slot;
@@ -61,7 +60,7 @@ TEST_F(ContactSheetTest, HoldsEveryPageInCellsOfTheAlbumsSize) {
 }
 
 TEST_F(ContactSheetTest, EachCellShowsItsThumbnail) {
-    const QPoint centre(AlbumDesign::slotSize.width() / 2, AlbumDesign::slotSize.height() / 2);
+    const QPoint centre(137 / 2, 105 / 2);
     for (int page = 1; page <= album_.PageCount; ++page) {
         for (int slot = 1; slot <= album_.PhotosPerPage; ++slot) {
             const int number = album_.SlotPhoto(page, slot);

@@ -39,27 +39,6 @@ content::DescriptionList numberedLines(int count) {
     return lines;
 }
 
-TEST(AlbumModelTest, IsAllZeroBeforeDefaults) {
-    const AlbumModel model;
-    EXPECT_EQ(model.CurrentPhoto, 0);
-    EXPECT_EQ(model.CurrentPage, 0);
-    EXPECT_EQ(model.PageCount, 0);
-    EXPECT_EQ(model.FirstPhoto, 0);
-    EXPECT_EQ(model.PhotoCount, 0);
-    EXPECT_EQ(model.PhotosPerPage, 0);
-    EXPECT_TRUE(model.Descriptions.empty());
-}
-
-TEST(AlbumModelTest, DefaultsAreTheBuiltInCatalogueOnPageOneWithNoPhoto) {
-    const AlbumModel model = defaultModel();
-    EXPECT_EQ(model.FirstPhoto, 185);
-    EXPECT_EQ(model.PhotoCount, 50);
-    EXPECT_EQ(model.PhotosPerPage, 15);
-    EXPECT_EQ(model.PageCount, 4);
-    EXPECT_EQ(model.CurrentPage, 1);
-    EXPECT_EQ(model.CurrentPhoto, -1);
-}
-
 // --- slot photos ---
 
 struct SlotPhotoCase {

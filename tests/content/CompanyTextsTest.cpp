@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "La Direzione – Caffè Ñandú", ""},
         LineCase{"Windows1252ReadAsSuch", "title: ok\nsignature: Caff\xE8 \x80 5\n", "signature",
                  "Caffè € 5", "2 is not UTF-8"},
+        LineCase{"UnassignedWindows1252BytesPassThrough", "signature: a\x81\x9D z\n", "signature",
+                 "a\u0081\u009D z", "1 is not UTF-8"},
         LineCase{"LaterKeyWins", "title: one\n\ntitle: two\n", "title", "two",
                  "3 gives \"title\" again, after line 1"},
         LineCase{"LineWithoutKeySkipped", "Our company\ntitle: one\n", "title", "one",
@@ -98,7 +100,7 @@ TEST(CompanyTextsFileTest, AnUnreadableOrHugeFileGivesEmptyTextsWithTheReason) {
     EXPECT_FALSE(textOf(*texts, "title").has_value());
 
     TempFolder big;
-    big.makeFile("Testi.txt", "title: x\n" + std::string(content::kCompanyTextsLimit, '#'));
+    big.makeFile("Testi.txt", "title: x\n" + std::string(64 * 1024, '#'));
     texts = content::readCompanyTexts(big.folder());
     ASSERT_TRUE(texts.has_value());
     EXPECT_EQ(problems(*texts), "0 is larger than 64 KiB: not a texts file\n");

@@ -146,8 +146,7 @@ TEST_F(ReadDescriptionsTest, ReadsALargeFileWhole) {
 
 // A file of nothing but line feeds holds no more than the lines asked for, however long it is.
 TEST_F(ReadDescriptionsTest, AFileOfLineFeedsCostsWhatIsKept) {
-    if (!PeakMemory::available())
-        GTEST_SKIP() << "the peak memory of the process cannot be set back here";
+    ASSERT_TRUE(PeakMemory::available()) << "the allocations of the process are not counted";
     const std::size_t size = std::size_t(64) << 20;
     const std::string path = temp_.makeFile("Descrizioni.dat", std::string(size, '\n'));
     content::DescriptionList list;
@@ -159,8 +158,7 @@ TEST_F(ReadDescriptionsTest, AFileOfLineFeedsCostsWhatIsKept) {
 }
 
 TEST_F(ReadDescriptionsTest, KeepsTheStartOfAVeryLongLine) {
-    if (!PeakMemory::available())
-        GTEST_SKIP() << "the peak memory of the process cannot be set back here";
+    ASSERT_TRUE(PeakMemory::available()) << "the allocations of the process are not counted";
     const std::string line(std::size_t(64) << 20, 'x');
     const std::string path = temp_.makeFile("Descrizioni.dat", "A\r\n" + line + "\r\nCD\r\nE");
     content::DescriptionList list;
@@ -224,7 +222,7 @@ const ReadFailureCase kReadFailureCases[] = {
     {"BeyondTheCeiling",
      [](const TempFolder& t) {
          const std::string path = t.makeFile("Descrizioni.dat", "A\r\n");
-         std::filesystem::resize_file(path, content::readCeiling::kDescriptions + 1);
+         std::filesystem::resize_file(path, (std::uintmax_t(256) << 20) + 1);
          return path;
      },
      false},

@@ -19,6 +19,8 @@ namespace {
 
 using Refusal = content::RegularFile::Refusal;
 constexpr std::int64_t kCeiling = content::readCeiling::kPicture;
+// A read may go 64 KB past the size the file reported when it was opened.
+constexpr std::int64_t kMargin = 65536;
 
 // A listening socket bound to a name in the file system, closed at the end.
 class BoundSocket {
@@ -233,7 +235,7 @@ const BoundCase kBoundCases[] = {
      [](const TempFolder& t) {
          const std::string path = t.makeFile("a", "0123456789");
          content::RegularFile file(path, kCeiling);
-         append(path, std::size_t(content::kReadMargin) - 10);
+         append(path, std::size_t(kMargin) - 10);
          return file;
      },
      Refusal::None, true},
@@ -241,7 +243,7 @@ const BoundCase kBoundCases[] = {
      [](const TempFolder& t) {
          const std::string path = t.makeFile("a", "0123456789");
          content::RegularFile file(path, kCeiling);
-         append(path, std::size_t(content::kReadMargin) + 1);
+         append(path, std::size_t(kMargin) + 1);
          return file;
      },
      Refusal::None, false},
@@ -279,7 +281,7 @@ TEST_P(RegularFileBoundTest, ReadsNoMoreThanTheSizeAndTheMarginOrTheCeiling) {
     long long got = 0;
     while ((got = file.read(buffer, sizeof buffer)) > 0)
         total += got;
-    EXPECT_LE(total, size + content::kReadMargin + 1);
+    EXPECT_LE(total, size + kMargin + 1);
     EXPECT_EQ(got == 0, c.readsWhole);
     ASSERT_EQ(file.seek(0, SEEK_SET), 0);
     EXPECT_EQ(file.readAll().has_value(), c.readsWhole);

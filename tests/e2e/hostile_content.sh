@@ -355,8 +355,11 @@ start() {
         exit $skip
       }
       mkdir -m 777 "$work/home"
+      # The display admits holders of its cookie only: that user gets a copy of its own.
+      install -d -m 700 -o nobody -g nogroup "$work/authority"
+      install -m 600 -o nobody -g nogroup "$XAUTHORITY" "$work/authority/file"
       runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups
-              env -u XDG_RUNTIME_DIR HOME="$work/home")
+              env -u XDG_RUNTIME_DIR HOME="$work/home" XAUTHORITY="$work/authority/file")
     fi
   fi
   local preload=$box_logger

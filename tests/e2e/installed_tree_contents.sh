@@ -12,7 +12,8 @@ fail() { echo "$*"; exit 1; }
 for file in bin/vetrina bin/vetrina-check bin/vetrina-make \
   lib/vetrina/vetrina lib/vetrina/vetrina-check lib/vetrina/vetrina-make \
   share/man/man1/vetrina.1.gz share/man/man1/vetrina-check.1.gz share/man/man1/vetrina-make.1.gz \
-  share/doc/vetrina/README.md share/doc/vetrina/copyright share/doc/vetrina/changelog.gz; do
+  share/doc/vetrina/README.md share/doc/vetrina/copyright share/doc/vetrina/changelog.gz \
+  share/doc/vetrina/docs/content-folder.md share/doc/vetrina/docs/sample-report.txt; do
   [[ -e "$work/usr/$file" ]] || fail "missing from the installed tree: $file"
 done
 for page in vetrina vetrina-check vetrina-make; do

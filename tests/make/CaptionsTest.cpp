@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "buono\x94 \x96 5 \x80"},
         CaptionCase{"AmpersandDoubledToShow", "Vino & formaggi", false, "Vino && formaggi"},
         CaptionCase{"TabBecomesASpace", "a\tb", false, "a b"},
+        CaptionCase{"UnassignedBytesOfTheCodePageKept", "a\u0081\u009D", false, "a\x81\x9D"},
+        CaptionCase{"OtherControlCharactersHaveNoByte", "ab\u0080", false, "", 0x0080, 3},
         CaptionCase{"WithoutReplaceTheFirstIsNamed", "Wrocław → Łódź", false, "", 0x0142, 5},
         CaptionCase{"ReplacedLetterAndArrow", "Wrocław → Łódź", true,
                     "Wroclaw -> L\xF3"

@@ -277,6 +277,8 @@ const MakeCase kCases[] = {
      {// the photo listed again on line 3
       "captions.txt line 3: \"photo-02.jpg\" is listed twice",
       "photo-02.jpg (captions.txt line 1, character 15) holds U+2615"},
+     {},
+     0,
      {}},
     {"CaptionsReplacedOnRequest",
      [](const CheckFolder& s) {
@@ -386,6 +388,8 @@ const MakeCase kCases[] = {
      [](const CheckFolder& s) { photos(s, 1, 1000, false); },
      {},
      {"1000 photos: the album holds 999 at most"},
+     {},
+     0,
      {}},
     {"MoreThanFiftyPhotosTakingTheFirst",
      [](const CheckFolder& s) { photos(s, 1, 51); },
@@ -426,6 +430,8 @@ const MakeCase kCases[] = {
      },
      {},
      {"photo-07.jpg cannot be read"},
+     {},
+     0,
      {}},
     {"CompanyTextsTaken",
      [](const CheckFolder& s) {

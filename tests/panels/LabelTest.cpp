@@ -124,8 +124,7 @@ struct LongCaptionCase {
 class LongCaptionTest : public LabelDrawing, public testing::WithParamInterface<LongCaptionCase> {};
 
 TEST_P(LongCaptionTest, CostsWhatAFullBoxCosts) {
-    if (!PeakMemory::available())
-        GTEST_SKIP() << "the peak memory of the process cannot be set back here";
+    ASSERT_TRUE(PeakMemory::available()) << "the allocations of the process are not counted";
     const QString caption =
         GetParam().piece.repeated(qsizetype(16 << 20) / GetParam().piece.size());
     QWidget ground;

@@ -220,8 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PlayerTest, testing::ValuesIn(kSoundKinds),
 
 // Only a few small buffers of the sound are held at a time, however long the music.
 TEST(StreamedMusic, CostsAFewMegabytesAndKeepsItsPlaceAcrossBuffers) {
-    if (!PeakMemory::available())
-        GTEST_SKIP() << "the peak memory of the process cannot be set back here";
+    ASSERT_TRUE(PeakMemory::available()) << "the allocations of the process are not counted";
     SoundFolder folder;
     MediaPlayer music;
     music.FileName = folder.writeTone("Suoni/Sfondo.wav", {.channels = 2, .length = 300s});

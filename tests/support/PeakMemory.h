@@ -1,40 +1,32 @@
 #pragma once
 
-#include <fstream>
-#include <sstream>
-#include <string>
+// The bytes the process's own allocations hold (malloc, new and their kin, in every thread),
+// counted by an allocator hook as they come and go. It means the same with and without the
+// sanitizers: their shadow memory, red zones and quarantine are not in it, nor are the pages the
+// allocator keeps after a free. An executable using it links the heap_count library.
+namespace heapCount {
 
-// The process's own accounting of its resident memory, from /proc/self/status: the peak since
-// the last reset and the present size, in kilobytes.
+// Whether allocations are counted in this process; without it the figures mean nothing.
+bool counting();
+// What the allocations hold now, and the most they held since the last resetPeak().
+long long liveBytes();
+long long peakBytes();
+void resetPeak();
+
+} // namespace heapCount
+
+// A measure of how far the heap rose while it lived.
 class PeakMemory {
 public:
     // Starts a measure: the peak is set back to what the process holds now.
-    PeakMemory() {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        start_ = field("VmRSS:");
-    }
+    PeakMemory() : start_(heapCount::liveBytes()) { heapCount::resetPeak(); }
 
-    // Whether the kernel lets the peak be set back; without it the figures mean nothing.
-    static bool available() {
-        std::ofstream clear("/proc/self/clear_refs");
-        return bool(clear << "5" << std::flush) && field("VmHWM:") > 0;
-    }
+    static bool available() { return heapCount::counting(); }
 
-    // How far the peak rose above the start, in megabytes.
-    long long risenMegabytes() const { return (field("VmHWM:") - start_) / 1024; }
+    // How far the peak rose above the start.
+    long long risenBytes() const { return heapCount::peakBytes() - start_; }
+    long long risenMegabytes() const { return risenBytes() >> 20; }
 
 private:
-    static long long field(const std::string& name) {
-        std::ifstream status("/proc/self/status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.rfind(name, 0) == 0) {
-                long long kilobytes = 0;
-                std::istringstream(line.substr(name.size())) >> kilobytes;
-                return kilobytes;
-            }
-        }
-        return 0;
-    }
-
-    long long start_ = 0;
+    long long start_;
 };

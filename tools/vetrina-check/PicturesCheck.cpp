@@ -165,7 +165,7 @@ public:
     }
 
 private:
-    // "photos 185 to 199, 203 and 210".
+    // "photos 190 to 199, 203 and 210".
     static std::string folded(const std::vector<int>& numbers) {
         std::vector<std::string> runs;
         for (std::size_t i = 0; i < numbers.size();) {

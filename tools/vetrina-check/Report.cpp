@@ -32,7 +32,7 @@ int displayWidth(const std::string& text) {
 }
 
 // Marks the spaces of what stays on one line: a size such as "160 x 120", and a short quoted
-// name such as "Immagine 185.jpg".
+// name such as a numbered picture's.
 constexpr char keptSpace = '\x01';
 constexpr std::size_t longestKeptQuote = 24;
 

@@ -1,5 +1,7 @@
 #include "tools/vetrina-make/Captions.h"
 
+#include "content/Windows1252.h"
+
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -11,18 +13,10 @@ namespace make {
 
 namespace {
 
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 // The Windows-1252 byte of a character, or nothing.
 std::optional<char> byteOf(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<char>(c);
-    for (std::size_t i = 0; i < kHigh.size(); ++i)
-        if (kHigh[i] != 0 && kHigh[i] == c)
-            return static_cast<char>(0x80 + i);
+    if (const std::optional<std::uint8_t> byte = content::windows1252Byte(c))
+        return static_cast<char>(*byte);
     return std::nullopt;
 }
 

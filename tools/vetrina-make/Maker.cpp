@@ -1,6 +1,7 @@
 #include "tools/vetrina-make/Maker.h"
 
 #include "content/AlbumFile.h"
+#include "content/Catalogue.h"
 #include "content/CompanyTexts.h"
 #include "content/ContentFolder.h"
 #include "platform/Processors.h"
@@ -23,9 +24,6 @@ namespace make {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kAlbumPhotos = 50;
-constexpr int kFirstPhoto = 185;
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -60,6 +58,8 @@ struct Source {
     std::optional<fs::path> background, music, click, hover, captions, texts;
     std::map<std::string, fs::path> captionFiles; // by the photo's stem, in small letters
     std::vector<std::string> skipped;
+    std::string descriptions; // the descriptions file's bytes, once the photos are known
+    bool utf8 = false;        // and whether they are UTF-8 rather than Windows-1252
 };
 
 Source scan(const fs::path& folder) {
@@ -96,6 +96,18 @@ Source scan(const fs::path& folder) {
             source.skipped.push_back(name);
     }
     return source;
+}
+
+// Tells of the photos the captions file leaves out; a long list is folded, the first few names
+// tell the cause.
+void warnUnlisted(const std::vector<Photo>& unlisted, MakeResult& result) {
+    std::string names;
+    for (std::size_t i = 0; i < std::min<std::size_t>(unlisted.size(), 4); ++i)
+        names += (i == 0 ? "" : ", ") + unlisted[i].name;
+    if (unlisted.size() > 4)
+        names += " and " + std::to_string(unlisted.size() - 4) + " more";
+    result.warnings.push_back("captions.txt does not list " + names +
+                              ": they come after the listed photos, in name order.");
 }
 
 // Orders the photos by the captions file and gives them its captions.
@@ -141,16 +153,8 @@ void readCaptionsFile(Source& source, MakeResult& result) {
         ordered.push_back(std::move(*found));
         source.photos.erase(found);
     }
-    if (!source.photos.empty()) {
-        // A long list is folded: the first few names tell the cause.
-        std::string names;
-        for (std::size_t i = 0; i < std::min<std::size_t>(source.photos.size(), 4); ++i)
-            names += (i == 0 ? "" : ", ") + source.photos[i].name;
-        if (source.photos.size() > 4)
-            names += " and " + std::to_string(source.photos.size() - 4) + " more";
-        result.warnings.push_back("captions.txt does not list " + names +
-                                  ": they come after the listed photos, in name order.");
-    }
+    if (!source.photos.empty())
+        warnUnlisted(source.photos, result);
     for (Photo& photo : source.photos)
         ordered.push_back(std::move(photo));
     source.photos = std::move(ordered);
@@ -234,7 +238,7 @@ DescriptionsFile descriptions(const std::vector<Photo>& photos, bool replace, Ma
 // The album file, when the album differs from the built-in one; empty when it does not.
 std::string albumFile(int photos, bool utf8) {
     std::string text;
-    if (photos != kAlbumPhotos)
+    if (photos != content::kPhotoCount)
         text += std::string(content::kPhotosKey) + ": " + std::to_string(photos) + "\n";
     if (utf8)
         text += std::string(content::kDescriptionsKey) + ": utf-8\n";
@@ -286,6 +290,18 @@ std::string convertSound(const fs::path& from, const fs::path& to, int format) {
     return error;
 }
 
+// "width x height", as the messages give a size.
+std::string sizeText(QSize size) {
+    return std::to_string(size.width()) + " x " + std::to_string(size.height());
+}
+
+// Where the numbered picture of the album's photo at index lies in folder.
+std::string numbered(const fs::path& folder, std::string_view prefix, int index) {
+    return (folder / content::withSlashes(
+                         content::numberedPictureName(prefix, content::kFirstPhoto + index)))
+        .string();
+}
+
 bool isInside(const fs::path& inner, const fs::path& outer) {
     const auto mismatch = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
     return mismatch.first == outer.end();
@@ -333,114 +349,154 @@ bool namesInOrder(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-MakeResult makePresentation(const MakeOptions& options, const Progress& progress) {
-    MakeResult result;
+namespace {
+
+// The folders of a run, once they are known to be usable.
+struct Places {
+    fs::path source;   // the user's material
+    fs::path finished; // the presentation folder asked for
+    fs::path output;   // where it is made, beside the finished, until it is complete
+    fs::path program;  // the vetrina executable to copy
+    fs::path demo;     // the program folder, whose demo content stands in for what is missing
+};
+
+// Whether the output folder is one this tool may fill: new, empty or made by it before.
+bool outputIsFree(const fs::path& finished) {
     std::error_code error;
-    const fs::path sourceFolder = canonicalOf(options.source);
-    const fs::path finished = canonicalOf(options.output);
-    if (finished.filename().empty() || finished == finished.root_path()) {
+    if (!fs::exists(finished, error))
+        return true;
+    const bool presentation =
+        fs::exists(finished / std::string(content::kDescriptionsFile), error) ||
+        fs::exists(finished / "vetrina", error);
+    return fs::is_directory(finished, error) && (fs::is_empty(finished, error) || presentation);
+}
+
+// Checks the source, the output and the program; nothing, with the error, when one is unusable.
+std::optional<Places> checkPlaces(const MakeOptions& options, MakeResult& result) {
+    std::error_code error;
+    Places places;
+    places.source = canonicalOf(options.source);
+    places.finished = canonicalOf(options.output);
+    places.output =
+        places.finished.parent_path() / (places.finished.filename().string() + ".partial");
+    places.demo = fs::path(options.programFolder);
+    places.program = places.demo / "vetrina";
+    if (places.finished.filename().empty() || places.finished == places.finished.root_path())
         result.errors.push_back(options.output + " cannot be the output folder.");
-        return result;
-    }
-    if (!fs::is_directory(sourceFolder, error)) {
+    else if (!fs::is_directory(places.source, error))
         result.errors.push_back(options.source + " is not a folder.");
-        return result;
-    }
-    if (isInside(finished, sourceFolder) || isInside(sourceFolder, finished)) {
+    else if (isInside(places.finished, places.source) || isInside(places.source, places.finished))
         result.errors.push_back("The output folder must lie outside the source folder, and the "
                                 "source outside it: the source is never written to.");
-        return result;
-    }
-    if (fs::exists(finished, error)) {
-        const bool presentation = fs::exists(finished / "Descrizioni.dat", error) ||
-                                  fs::exists(finished / "vetrina", error);
-        if (!fs::is_directory(finished, error) ||
-            (!fs::is_empty(finished, error) && !presentation)) {
-            result.errors.push_back(options.output +
-                                    " holds other files: give a new or empty folder, or one "
-                                    "that vetrina-make made before.");
-            return result;
-        }
-    }
-    const fs::path program = fs::path(options.programFolder) / "vetrina";
-    if (!fs::is_regular_file(program, error)) {
+    else if (!outputIsFree(places.finished))
+        result.errors.push_back(options.output +
+                                " holds other files: give a new or empty folder, or one "
+                                "that vetrina-make made before.");
+    else if (!fs::is_regular_file(places.program, error))
         result.errors.push_back("The program vetrina is not beside vetrina-make in " +
                                 options.programFolder + ".");
-        return result;
-    }
+    if (!result.errors.empty())
+        return std::nullopt;
+    return places;
+}
 
-    Source source = scan(sourceFolder);
+// Keeps the photos an album can hold: more are an error unless the built-in album's first are
+// asked for.
+void fitToAlbum(Source& source, const MakeOptions& options, MakeResult& result) {
+    const std::string held = std::to_string(content::kPhotoCount);
+    const std::string count = std::to_string(source.photos.size());
+    if (options.firstPhotosOnly && source.photos.size() > std::size_t(content::kPhotoCount)) {
+        result.warnings.push_back(count + " photos: only the first " + held +
+                                  " are taken, up to " +
+                                  source.photos[content::kPhotoCount - 1].name + ".");
+        source.photos.resize(content::kPhotoCount);
+    } else if (source.photos.size() > std::size_t(content::kMostPhotos)) {
+        result.errors.push_back(count + " photos: the album holds " +
+                                std::to_string(content::kMostPhotos) +
+                                " at most. Leave some out, or run with --first-50 to take the "
+                                "first " + held + ".");
+    }
+}
+
+// The problems of the company texts file, as warnings: the program skips such lines.
+void checkCompanyTexts(const Source& source, MakeResult& result) {
+    if (!source.texts)
+        return;
+    const content::CompanyTexts texts = content::parseCompanyTexts(readAll(*source.texts));
+    for (const auto& problem : texts.problems)
+        result.warnings.push_back(source.texts->filename().string() + " line " +
+                                  std::to_string(problem.line) + " " + problem.what + ".");
+}
+
+// What the source folder holds, its photos in the album's order with their captions; nothing
+// when it holds no photos. Errors and warnings go to result.
+std::optional<Source> scanSource(const MakeOptions& options, const fs::path& folder,
+                                 MakeResult& result) {
+    Source source = scan(folder);
     for (const std::string& name : source.skipped)
         result.warnings.push_back(name + " is not used: neither a picture nor a sound name this "
                                          "tool knows.");
     if (source.photos.empty()) {
         result.errors.push_back("No photos in " + options.source +
                                 ": JPEG, PNG, TIFF, WebP or HEIC files.");
-        return result;
+        return std::nullopt;
     }
     if (source.captions)
         readCaptionsFile(source, result);
     readCaptionFiles(source, result);
-    if (options.firstPhotosOnly && source.photos.size() > std::size_t(kAlbumPhotos)) {
-        result.warnings.push_back(std::to_string(source.photos.size()) +
-                                  " photos: only the first 50 are taken, up to " +
-                                  source.photos[kAlbumPhotos - 1].name + ".");
-        source.photos.resize(kAlbumPhotos);
-    } else if (source.photos.size() > std::size_t(content::kMostPhotos)) {
-        result.errors.push_back(std::to_string(source.photos.size()) + " photos: the album holds " +
-                                std::to_string(content::kMostPhotos) +
-                                " at most. Leave some out, or run with --first-50 to take the "
-                                "first 50.");
-        return result;
-    }
-    const DescriptionsFile descriptionsFile =
-        descriptions(source.photos, options.replaceCharacters, result);
-    const std::string& descriptionBytes = descriptionsFile.bytes;
-    std::optional<content::CompanyTexts> texts;
-    if (source.texts) {
-        texts = content::parseCompanyTexts(readAll(*source.texts));
-        for (const auto& problem : texts->problems)
-            result.warnings.push_back(source.texts->filename().string() + " line " +
-                                      std::to_string(problem.line) + " " + problem.what + ".");
-    }
+    fitToAlbum(source, options, result);
     if (!result.errors.empty())
-        return result;
+        return source;
+    DescriptionsFile file = descriptions(source.photos, options.replaceCharacters, result);
+    source.descriptions = std::move(file.bytes);
+    source.utf8 = file.utf8;
+    checkCompanyTexts(source, result);
+    return source;
+}
 
-    // Everything is known to be usable: now the folder is made, beside the finished, and takes
-    // the finished's place only when it is complete.
-    const fs::path output = finished.parent_path() / (finished.filename().string() + ".partial");
+// A fresh output folder with the content's folders in it.
+void prepareOutput(const fs::path& output) {
+    std::error_code error;
     fs::remove_all(output, error);
-    for (const char* folder : {"Foto", "Ombre", "Immagini", "Suoni"})
-        fs::create_directories(output / folder);
+    for (const std::string_view file :
+         {content::kPhotoPrefix, content::kThumbnailPrefix, content::kBackgroundPicture,
+          content::kBackgroundMusic, content::kHoverSound, content::kClickSound})
+        fs::create_directories(output / std::string(content::folderName(file)));
+}
 
+// The album's photo at index and its thumbnail, written into output; an error text, empty on
+// success. small tells whether the photo fills less than the zoom view.
+std::string makePhoto(const Photo& photo, int index, const fs::path& output, bool& small) {
+    std::string why;
+    const QImage picture = readPicture(photo.path.string(), why);
+    if (picture.isNull())
+        return photo.name + " cannot be read: " + why + ".";
+    const QImage large = areaAverage(picture, fittedSize(picture.size(), kPhotoBox));
+    small = large.width() < kPhotoBox.width() / 2 && large.height() < kPhotoBox.height() / 2;
+    const QImage thumbnail = areaAverage(large, fittedSize(large.size(), kThumbnailBox));
+    why = content::writeJpeg(numbered(output, content::kPhotoPrefix, index), rowsOf(large),
+                             kJpegSettings);
+    if (why.empty())
+        why = content::writeJpeg(numbered(output, content::kThumbnailPrefix, index),
+                                 rowsOf(thumbnail), kJpegSettings);
+    return why;
+}
+
+// Every photo and its thumbnail, made on as many threads as there are cores to use.
+void makePhotos(const std::vector<Photo>& photos, const fs::path& output, const Progress& progress,
+                MakeResult& result) {
     std::mutex lock;
     std::atomic<int> next{0};
     int done = 0;
-    const int total = int(source.photos.size());
-    std::vector<std::string> photoErrors(source.photos.size());
-    std::atomic<int> small{0};
+    const int total = int(photos.size());
+    std::vector<std::string> photoErrors(photos.size());
+    std::atomic<int> smallCount{0};
     const auto work = [&] {
         for (int i = next++; i < total; i = next++) {
-            const Photo& photo = source.photos[std::size_t(i)];
-            std::string why;
-            const QImage picture = readPicture(photo.path.string(), why);
-            const std::string number = std::to_string(kFirstPhoto + i);
-            if (picture.isNull()) {
-                photoErrors[std::size_t(i)] = photo.name + " cannot be read: " + why + ".";
-            } else {
-                const QImage large = areaAverage(picture, fittedSize(picture.size(), kPhotoBox));
-                if (large.width() < kPhotoBox.width() / 2 &&
-                    large.height() < kPhotoBox.height() / 2)
-                    ++small;
-                const QImage small = areaAverage(large, fittedSize(large.size(), kThumbnailBox));
-                why = writeJpeg(large, (output / "Foto" / ("Immagine " + number + ".jpg")).string(),
-                                kJpegQuality);
-                if (why.empty())
-                    why = writeJpeg(small,
-                                    (output / "Ombre" / ("Immagine " + number + ".jpg")).string(),
-                                    kJpegQuality);
-                photoErrors[std::size_t(i)] = why;
-            }
+            bool small = false;
+            photoErrors[std::size_t(i)] = makePhoto(photos[std::size_t(i)], i, output, small);
+            if (small)
+                ++smallCount;
             const std::lock_guard<std::mutex> guard(lock);
             ++done;
             if (progress)
@@ -457,45 +513,44 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
     for (const std::string& why : photoErrors)
         if (!why.empty())
             result.errors.push_back(why);
-    if (small > 0)
-        result.warnings.push_back(std::to_string(small) +
-                                  " photos are smaller than the zoom "
-                                  "view's 641 x 481: the program enlarges them, and they look "
-                                  "coarse.");
+    if (smallCount > 0)
+        result.warnings.push_back(std::to_string(smallCount) +
+                                  " photos are smaller than the zoom view's " +
+                                  std::to_string(content::kZoomView.width) + " x " +
+                                  std::to_string(content::kZoomView.height) +
+                                  ": the program enlarges them, and they look coarse.");
+}
 
-    std::ofstream(output / "Descrizioni.dat", std::ios::binary | std::ios::trunc)
-        .write(descriptionBytes.data(), std::streamsize(descriptionBytes.size()));
-    if (const std::string album = albumFile(total, descriptionsFile.utf8); !album.empty())
-        std::ofstream(output / std::string(content::kAlbumFile), std::ios::binary | std::ios::trunc)
-            << album;
-
-    const fs::path demo(options.programFolder);
-    const fs::path background = output / "Immagini" / "Sfondo.bmp";
-    if (source.background) {
-        std::string why;
-        const QImage picture = readPicture(source.background->string(), why);
-        if (picture.isNull()) {
-            result.errors.push_back(source.background->filename().string() +
-                                    " cannot be read: " + why + ".");
-        } else {
-            if (picture.width() < kBackgroundSize.width() ||
-                picture.height() < kBackgroundSize.height())
-                result.warnings.push_back(source.background->filename().string() + " is " +
-                                          std::to_string(picture.width()) + " x " +
-                                          std::to_string(picture.height()) +
-                                          ", smaller than the window's 1024 x 700: it is "
-                                          "enlarged and looks blurred.");
-            why = writeBitmap(coverAndCut(picture, kBackgroundSize), background.string());
-            if (!why.empty())
-                result.errors.push_back(why);
-        }
-    } else {
+// The background from the source's picture, covering the window; the demo's without one.
+void makeBackground(const Source& source, const Places& places, MakeResult& result) {
+    const fs::path background = places.output / content::withSlashes(content::kBackgroundPicture);
+    if (!source.background) {
         result.warnings.push_back("No background picture (background.jpg or another picture "
                                   "named background): the demo's background is used.");
-        fs::copy_file(content::contentPath(demo.string() + "/", content::kBackgroundPicture),
+        std::error_code error;
+        fs::copy_file(content::contentPath(places.demo.string() + "/", content::kBackgroundPicture),
                       background, fs::copy_options::overwrite_existing, error);
+        return;
     }
+    std::string why;
+    const QImage picture = readPicture(source.background->string(), why);
+    if (picture.isNull()) {
+        result.errors.push_back(source.background->filename().string() + " cannot be read: " + why +
+                                ".");
+        return;
+    }
+    if (picture.width() < kBackgroundSize.width() || picture.height() < kBackgroundSize.height())
+        result.warnings.push_back(
+            source.background->filename().string() + " is " + std::to_string(picture.width()) +
+            " x " + std::to_string(picture.height()) + ", smaller than the window's " +
+            sizeText(kBackgroundSize) + ": it is enlarged and looks blurred.");
+    why = writeBitmap(coverAndCut(picture, kBackgroundSize), background.string());
+    if (!why.empty())
+        result.errors.push_back(why);
+}
 
+// The music and the two cues, each converted from the source's sound or the demo's.
+void makeSounds(const Source& source, const Places& places, MakeResult& result) {
     struct SoundJob {
         const std::optional<fs::path>& given;
         std::string_view target;
@@ -508,22 +563,26 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
         {source.click, content::kClickSound, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, "click"},
     };
     for (const SoundJob& sound : sounds) {
-        std::string relative(sound.target);
-        std::replace(relative.begin(), relative.end(), '\\', '/');
+        const fs::path target = places.output / content::withSlashes(sound.target);
         if (sound.given) {
-            if (const std::string why = convertSound(*sound.given, output / relative, sound.format);
+            if (const std::string why = convertSound(*sound.given, target, sound.format);
                 !why.empty())
                 result.errors.push_back(why);
-        } else {
-            if (std::string_view(sound.what) == "music")
-                result.warnings.push_back("No music (music.mp3, music.wav or any sound named "
-                                          "music): the demo's music is used.");
-            fs::copy_file(content::contentPath(demo.string() + "/", sound.target),
-                          output / relative, fs::copy_options::overwrite_existing, error);
+            continue;
         }
+        if (std::string_view(sound.what) == "music")
+            result.warnings.push_back("No music (music.mp3, music.wav or any sound named "
+                                      "music): the demo's music is used.");
+        std::error_code error;
+        fs::copy_file(content::contentPath(places.demo.string() + "/", sound.target), target,
+                      fs::copy_options::overwrite_existing, error);
     }
+}
 
-    const fs::path textsTarget = output / std::string(content::kCompanyTextsFile);
+// The company texts as the source gives them, and the program itself.
+void copyTextsAndProgram(const Source& source, const Places& places, MakeResult& result) {
+    std::error_code error;
+    const fs::path textsTarget = places.output / std::string(content::kCompanyTextsFile);
     if (source.texts) {
         fs::copy_file(*source.texts, textsTarget, fs::copy_options::overwrite_existing, error);
     } else {
@@ -532,43 +591,93 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
                                   ": the company and contacts panels show the demo company's "
                                   "texts.");
     }
-    fs::copy_file(program, output / "vetrina", fs::copy_options::overwrite_existing, error);
+    fs::copy_file(places.program, places.output / "vetrina", fs::copy_options::overwrite_existing,
+                  error);
     if (error)
         result.errors.push_back("cannot copy vetrina: " + error.message());
+}
+
+// The complete output folder takes the finished one's place; a former one goes.
+void install(const Places& places) {
+    std::error_code error;
+    const fs::path former =
+        places.finished.parent_path() / (places.finished.filename().string() + ".former");
+    fs::remove_all(former, error);
+    if (fs::exists(places.finished))
+        fs::rename(places.finished, former);
+    fs::rename(places.output, places.finished);
+    fs::remove_all(former, error);
+}
+
+// The summary of what was made.
+void summarise(const Source& source, MakeResult& result) {
+    const int total = int(source.photos.size());
+    const std::string firstName =
+        content::numberedPictureName(content::kPhotoPrefix, content::kFirstPhoto);
+    const std::string lastName =
+        content::numberedPictureName(content::kPhotoPrefix, content::kFirstPhoto + total - 1);
+    result.done.push_back(std::to_string(total) + " photos, as " + content::withSlashes(firstName) +
+                          " to " + std::string(content::fileName(lastName)) + " (up to " +
+                          sizeText(kPhotoBox) + ") and their thumbnails in " +
+                          std::string(content::folderName(content::kThumbnailPrefix)) +
+                          "/ (up to " + sizeText(kThumbnailBox) + ")");
+    result.done.push_back(std::string(content::kDescriptionsFile) + ": " + std::to_string(total) +
+                          " lines in " + (source.utf8 ? "UTF-8" : "Windows-1252") + ", CR LF");
+    if (!albumFile(total, source.utf8).empty())
+        result.done.push_back(
+            std::string(content::kAlbumFile) + ": " +
+            (total != content::kPhotoCount
+                 ? std::to_string(total) + " photos in " +
+                       std::to_string((total + content::kPhotosPerPage - 1) /
+                                      content::kPhotosPerPage) +
+                       " pages"
+                 : "the built-in " + std::to_string(content::kPhotoCount) + " photos") +
+            (source.utf8 ? ", descriptions in UTF-8" : ""));
+    const std::string backgroundName = content::withSlashes(content::kBackgroundPicture);
+    result.done.push_back(source.background
+                              ? backgroundName + ": " + sizeText(kBackgroundSize) +
+                                    ", 24-bit, from " + source.background->filename().string()
+                              : backgroundName + ": the demo's");
+    result.done.push_back(
+        std::string(content::folderName(content::kBackgroundMusic)) + "/: the music as " +
+        std::string(content::fileName(content::kBackgroundMusic)) + ", the hover cue as " +
+        std::string(content::fileName(content::kHoverSound)) + ", the click cue as " +
+        std::string(content::fileName(content::kClickSound)));
+}
+
+} // namespace
+
+MakeResult makePresentation(const MakeOptions& options, const Progress& progress) {
+    MakeResult result;
+    const std::optional<Places> places = checkPlaces(options, result);
+    if (!places)
+        return result;
+    const std::optional<Source> source = scanSource(options, places->source, result);
+    if (!source || !result.errors.empty())
+        return result;
+
+    // Everything is known to be usable: now the folder is made, beside the finished, and takes
+    // the finished's place only when it is complete.
+    prepareOutput(places->output);
+    makePhotos(source->photos, places->output, progress, result);
+    std::ofstream(places->output / std::string(content::kDescriptionsFile),
+                  std::ios::binary | std::ios::trunc)
+        .write(source->descriptions.data(), std::streamsize(source->descriptions.size()));
+    if (const std::string album = albumFile(int(source->photos.size()), source->utf8);
+        !album.empty())
+        std::ofstream(places->output / std::string(content::kAlbumFile),
+                      std::ios::binary | std::ios::trunc)
+            << album;
+    makeBackground(*source, *places, result);
+    makeSounds(*source, *places, result);
+    copyTextsAndProgram(*source, *places, result);
     if (!result.errors.empty()) {
-        fs::remove_all(output, error);
+        std::error_code error;
+        fs::remove_all(places->output, error);
         return result;
     }
-    const fs::path former = finished.parent_path() / (finished.filename().string() + ".former");
-    fs::remove_all(former, error);
-    if (fs::exists(finished))
-        fs::rename(finished, former);
-    fs::rename(output, finished);
-    fs::remove_all(former, error);
-
-    result.done.push_back(std::to_string(total) + " photos, as Foto/Immagine 185.jpg to Immagine " +
-                          std::to_string(kFirstPhoto + total - 1) + ".jpg (up to " +
-                          std::to_string(kPhotoBox.width()) + " x " +
-                          std::to_string(kPhotoBox.height()) +
-                          ") and their thumbnails in Ombre/ "
-                          "(up to " +
-                          std::to_string(kThumbnailBox.width()) + " x " +
-                          std::to_string(kThumbnailBox.height()) + ")");
-    result.done.push_back("Descrizioni.dat: " + std::to_string(source.photos.size()) +
-                          " lines in " + (descriptionsFile.utf8 ? "UTF-8" : "Windows-1252") +
-                          ", CR LF");
-    if (const std::string album = albumFile(total, descriptionsFile.utf8); !album.empty())
-        result.done.push_back(std::string(content::kAlbumFile) + ": " +
-                              (total != kAlbumPhotos ? std::to_string(total) + " photos in " +
-                                                           std::to_string((total + 14) / 15) +
-                                                           " pages"
-                                                     : std::string("the built-in 50 photos")) +
-                              (descriptionsFile.utf8 ? ", descriptions in UTF-8" : ""));
-    result.done.push_back(source.background ? "Immagini/Sfondo.bmp: 1024 x 700, 24-bit, from " +
-                                                  source.background->filename().string()
-                                            : "Immagini/Sfondo.bmp: the demo's");
-    result.done.push_back("Suoni/: the music as Sfondo.wav, the hover cue as Mouse.wav, the "
-                          "click cue as Click.mp3");
+    install(*places);
+    summarise(*source, result);
     return result;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "content/Catalogue.h"
+#include "content/JpegWriter.h"
+
 #include <QSize>
 #include <functional>
 #include <string>
@@ -9,10 +12,11 @@ namespace make {
 
 // Sizes written: twice the size at which the program draws them, the thumbnail cell and the
 // zoom view, so that the program's half-scale decode averages four pixels into one.
-inline constexpr QSize kThumbnailBox{2 * 137, 2 * 105};
-inline constexpr QSize kPhotoBox{2 * 641, 2 * 481};
+inline constexpr QSize kThumbnailBox{2 * content::kThumbnailView.width,
+                                     2 * content::kThumbnailView.height};
+inline constexpr QSize kPhotoBox{2 * content::kZoomView.width, 2 * content::kZoomView.height};
 inline constexpr QSize kBackgroundSize{1024, 700};
-inline constexpr int kJpegQuality = 90;
+inline constexpr content::JpegSettings kJpegSettings{90, true};
 
 struct MakeOptions {
     std::string source;             // the user's material

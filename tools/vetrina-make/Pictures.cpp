@@ -4,12 +4,10 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <jpeglib.h>
 #include <libheif/heif.h>
 #include <memory>
 #include <vector>
@@ -191,64 +189,9 @@ QImage coverAndCut(const QImage& picture, QSize size) {
     return areaAverage(cut, size);
 }
 
-namespace {
-
-struct JpegError {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void failJpeg(j_common_ptr info) {
-    auto* error = reinterpret_cast<JpegError*>(info->err);
-    info->err->format_message(info, error->message);
-    std::longjmp(error->jump, 1);
-}
-
-// Kept apart from writeJpeg so that no object with a destructor lives across the jump.
-bool compress(const QImage& picture, std::FILE* file, int quality, char* message) {
-    jpeg_compress_struct info{};
-    JpegError error{};
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = failJpeg;
-    if (setjmp(error.jump)) {
-        std::strcpy(message, error.message);
-        jpeg_destroy_compress(&info);
-        return false;
-    }
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = JDIMENSION(picture.width());
-    info.image_height = JDIMENSION(picture.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    info.optimize_coding = TRUE;
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(picture.constScanLine(int(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return true;
-}
-
-} // namespace
-
-std::string writeJpeg(const QImage& picture, const std::string& path, int quality) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return "cannot create " + path + ": " + std::strerror(errno);
-    char message[JMSG_LENGTH_MAX] = "";
-    const bool written = compress(picture, file, quality, message);
-    const bool closed = std::fclose(file) == 0;
-    if (!written)
-        return "cannot write " + path + ": " + message;
-    if (!closed)
-        return "cannot write " + path + ": " + std::strerror(errno);
-    return {};
+content::RgbRows rowsOf(const QImage& picture) {
+    return {picture.constBits(), picture.width(), picture.height(),
+            std::size_t(picture.bytesPerLine())};
 }
 
 std::string writeBitmap(const QImage& picture, const std::string& path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/JpegWriter.h"
+
 #include <QImage>
 #include <QSize>
 #include <string>
@@ -26,8 +28,8 @@ QImage areaAverage(const QImage& picture, QSize size);
 // The picture scaled to cover size and cut to it around its centre.
 QImage coverAndCut(const QImage& picture, QSize size);
 
-// Writes an RGB888 picture as a baseline JPEG, 4:2:0, at quality; an error text, empty on success.
-std::string writeJpeg(const QImage& picture, const std::string& path, int quality);
+// The rows of an RGB888 picture, for the JPEG writer.
+content::RgbRows rowsOf(const QImage& picture);
 
 // Writes an RGB888 picture as an uncompressed 24-bit Windows bitmap, bottom-up.
 std::string writeBitmap(const QImage& picture, const std::string& path);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace content {
+
+// The album's built-in catalogue: the photos it shows, numbered from the first, in pages of a
+// fixed number of cells.
+inline constexpr std::int32_t kFirstPhoto = 185;
+inline constexpr std::int32_t kPhotoCount = 50;
+inline constexpr std::int32_t kPhotosPerPage = 15;
+inline constexpr std::int32_t kPageCount = (kPhotoCount + kPhotosPerPage - 1) / kPhotosPerPage;
+inline constexpr std::int32_t kLastPhoto = kFirstPhoto + kPhotoCount - 1;
+
+// A box the program draws pictures in, in the window's own pixels.
+struct ViewBox {
+    int width;
+    int height;
+};
+
+// The cell of a thumbnail on an album page, and the zoom view.
+inline constexpr ViewBox kThumbnailView{137, 105};
+inline constexpr ViewBox kZoomView{641, 481};
+
+} // namespace content
