@@ -41,7 +41,7 @@ yellow() {
   (( 16#${c:0:2} > 200 && 16#${c:2:2} > 200 && 16#${c:4:2} < 180 ))
 }
 # True when some pixel of the band is the red of the wine emoji.
-red_in() {
+red_in_band() {
   local points=() x y
   for ((y = $2; y < $2 + 16; y += 2)); do
     for ((x = $1; x < $1 + $3; x += 1)); do points+=($((X + x)) $((Y + y))); done
@@ -64,6 +64,14 @@ title_end() {
            b = hx(substr($1, 5, 2)); if (r > 150 && g > 150 && b < 90) last = NR }
          END { print first + int((last - 1) / 4) }'
 }
+
+# The colour emoji come from a font of their own; without one only the album's steps are looked at.
+emoji=yes
+if ! fc-list ':charset=1f377' family | grep -q .; then
+  echo "no colour emoji font (fonts-noto-color-emoji): the captions' emoji are not looked at"
+  emoji=
+fi
+red_in() { [[ -z $emoji ]] || red_in_band "$@"; }
 
 # The album panel lies centred over the window: its controls at (71, 41) plus their place.
 slot_x() { echo $((71 + 40 + 2 + 24 + 152 * (($1 - 1) % 5) + 68)); }
