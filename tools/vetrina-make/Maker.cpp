@@ -401,8 +401,8 @@ std::optional<Places> checkPlaces(const MakeOptions& options, MakeResult& result
 }
 
 // Keeps the photos an album can hold: more are an error unless the built-in album's first are
-// asked for.
-void fitToAlbum(Source& source, const MakeOptions& options, MakeResult& result) {
+// asked for; false then.
+bool fitToAlbum(Source& source, const MakeOptions& options, MakeResult& result) {
     const std::string held = std::to_string(content::kPhotoCount);
     const std::string count = std::to_string(source.photos.size());
     if (options.firstPhotosOnly && source.photos.size() > std::size_t(content::kPhotoCount)) {
@@ -415,7 +415,9 @@ void fitToAlbum(Source& source, const MakeOptions& options, MakeResult& result) 
                                 std::to_string(content::kMostPhotos) +
                                 " at most. Leave some out, or run with --first-50 to take the "
                                 "first " + held + ".");
+        return false;
     }
+    return true;
 }
 
 // The problems of the company texts file, as warnings: the program skips such lines.
@@ -444,8 +446,7 @@ std::optional<Source> scanSource(const MakeOptions& options, const fs::path& fol
     if (source.captions)
         readCaptionsFile(source, result);
     readCaptionFiles(source, result);
-    fitToAlbum(source, options, result);
-    if (!result.errors.empty())
+    if (!fitToAlbum(source, options, result))
         return source;
     DescriptionsFile file = descriptions(source.photos, options.replaceCharacters, result);
     source.descriptions = std::move(file.bytes);
