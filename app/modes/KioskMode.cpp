@@ -194,7 +194,7 @@ void KioskMode::returnToStart() {
             panel->hide();
     }
     if (window_.LblAlbumDescription != nullptr)
-        window_.LblAlbumDescription->setText(QString::fromUtf8(AlbumDesign::noPhotoHint));
+        window_.LblAlbumDescription->setText(window_.noPhotoText());
     if (window_.MplBackground.Mode() == sound::PlayerMode::Paused)
         runGuarded([this] { window_.MplBackground.Play(); });
 }

@@ -1,5 +1,6 @@
 #include "tools/vetrina-make/Maker.h"
 
+#include "content/AlbumFile.h"
 #include "content/Catalogue.h"
 #include "content/CompanyTexts.h"
 #include "content/ContentFolder.h"
@@ -59,6 +60,7 @@ struct Source {
     std::map<std::string, fs::path> captionFiles; // by the photo's stem, in small letters
     std::vector<std::string> skipped;
     std::string descriptions; // the descriptions file's bytes, once the photos are known
+    bool utf8 = false;        // and whether they are UTF-8 rather than Windows-1252
 };
 
 Source scan(const fs::path& folder) {
@@ -191,37 +193,61 @@ void readCaptionFiles(Source& source, MakeResult& result) {
     }
 }
 
-// The descriptions file's bytes, one CR LF line for each of the album's photos. A short album
-// gets no lines for its empty cells, so that the pointer on one leaves the album's prompt.
-std::string descriptions(const std::vector<Photo>& photos, bool replace, MakeResult& result) {
+// The descriptions file's bytes, one CR LF line for each of the album's photos: in Windows-1252
+// when every caption has a form in it (or is made to have one), otherwise in UTF-8.
+struct DescriptionsFile {
     std::string bytes;
+    bool utf8 = false;
+};
+
+DescriptionsFile descriptions(const std::vector<Photo>& photos, bool replace, MakeResult& result) {
+    DescriptionsFile file;
     std::vector<std::string> uncaptioned;
-    const std::size_t lines = std::min(photos.size(), std::size_t(content::kPhotoCount));
-    for (std::size_t i = 0; i < lines; ++i) {
-        const Photo& photo = photos[i];
+    std::vector<std::string> windows1252;
+    std::string utf8;
+    for (const Photo& photo : photos) {
         if (photo.captionPlace.empty())
             uncaptioned.push_back(photo.name);
         const Windows1252Caption caption = toWindows1252(photo.caption, replace);
         const std::string where = "The caption of " + photo.name + " (" + photo.captionPlace +
                                   ", character " + std::to_string(caption.column) + ")";
-        if (caption.notUtf8)
+        if (caption.notUtf8) {
             result.errors.push_back(where + " is not UTF-8 text: save the file as UTF-8.");
-        else if (caption.unmappable)
+        } else if (caption.unmappable && replace) {
             result.errors.push_back(
                 where + " holds " + describeCharacter(*caption.unmappable) +
-                ", which the program cannot show: it has no Windows-1252 form." +
-                (replace ? " No usual stand-in exists for it either: write it otherwise."
-                         : " Write it otherwise, or run with --replace-characters for the "
-                           "usual stand-ins (\"ł\" as \"l\", \"→\" as \"->\")."));
-        bytes += caption.bytes;
-        bytes += "\r\n";
+                ", which has no Windows-1252 form and no usual stand-in: write it otherwise, "
+                "or leave out --replace-characters to write the descriptions in UTF-8.");
+        } else if (caption.unmappable) {
+            file.utf8 = true;
+        }
+        windows1252.push_back(caption.bytes);
+        utf8 += toUtf8Caption(photo.caption) + "\r\n";
+    }
+    if (file.utf8) {
+        file.bytes = std::move(utf8);
+    } else {
+        for (const std::string& line : windows1252)
+            file.bytes += line + "\r\n";
     }
     if (!uncaptioned.empty())
         result.warnings.push_back(
             std::to_string(uncaptioned.size()) +
             " photos have no caption, their description stays empty: " + uncaptioned.front() +
             (uncaptioned.size() > 1 ? " and more." : "."));
-    return bytes;
+    return file;
+}
+
+// The album file, when the album differs from the built-in one; empty when it does not.
+std::string albumFile(int photos, bool utf8) {
+    std::string text;
+    if (photos != content::kPhotoCount)
+        text += std::string(content::kPhotosKey) + ": " + std::to_string(photos) + "\n";
+    if (utf8)
+        text += std::string(content::kDescriptionsKey) + ": utf-8\n";
+    if (text.empty())
+        return text;
+    return "# Written by vetrina-make: the album's size and the descriptions' encoding.\n" + text;
 }
 
 // A sound that libsndfile reads, written in the format given; an error text, empty on success.
@@ -377,35 +403,24 @@ std::optional<Places> checkPlaces(const MakeOptions& options, MakeResult& result
     return places;
 }
 
-// Keeps as many photos as the album holds: more are an error unless the first are asked for;
-// fewer leave cells empty, which the visitor sees.
-void fitToAlbum(Source& source, const MakeOptions& options, MakeResult& result) {
+// Keeps the photos an album can hold: more are an error unless the built-in album's first are
+// asked for; false then.
+bool fitToAlbum(Source& source, const MakeOptions& options, MakeResult& result) {
     const std::string held = std::to_string(content::kPhotoCount);
-    if (source.photos.size() > std::size_t(content::kPhotoCount)) {
-        const std::string count = std::to_string(source.photos.size());
-        if (!options.firstPhotosOnly) {
-            result.errors.push_back(count + " photos: the album holds " + held +
-                                    ". Leave some out, or run with --first-50 to take the first " +
-                                    held + ".");
-        } else {
-            result.warnings.push_back(count + " photos: only the first " + held +
-                                      " are taken, up to " +
-                                      source.photos[content::kPhotoCount - 1].name + ".");
-            source.photos.resize(content::kPhotoCount);
-        }
-    } else if (source.photos.size() < std::size_t(content::kPhotoCount)) {
-        const int count = int(source.photos.size());
-        const std::string last = std::to_string(content::kLastPhoto);
-        result.warnings.push_back(
-            std::to_string(count) + " photos: the album holds " + held + ", in " +
-            std::to_string(content::kPageCount) + " pages of " +
-            std::to_string(content::kPhotosPerPage) + ". The cells of photos " +
-            std::to_string(content::kFirstPhoto + count) + " to " + last +
-            " stay empty and still answer a click: the zoom view then keeps the photo and the "
-            "description shown before, and at photo " +
-            std::to_string(content::kFirstPhoto + count - 1) + " its next arrow steps on to " +
-            last + " still showing that photo.");
+    const std::string count = std::to_string(source.photos.size());
+    if (options.firstPhotosOnly && source.photos.size() > std::size_t(content::kPhotoCount)) {
+        result.warnings.push_back(count + " photos: only the first " + held +
+                                  " are taken, up to " +
+                                  source.photos[content::kPhotoCount - 1].name + ".");
+        source.photos.resize(content::kPhotoCount);
+    } else if (source.photos.size() > std::size_t(content::kMostPhotos)) {
+        result.errors.push_back(count + " photos: the album holds " +
+                                std::to_string(content::kMostPhotos) +
+                                " at most. Leave some out, or run with --first-50 to take the "
+                                "first " + held + ".");
+        return false;
     }
+    return true;
 }
 
 // The problems of the company texts file, as warnings: the program skips such lines.
@@ -434,8 +449,11 @@ std::optional<Source> scanSource(const MakeOptions& options, const fs::path& fol
     if (source.captions)
         readCaptionsFile(source, result);
     readCaptionFiles(source, result);
-    fitToAlbum(source, options, result);
-    source.descriptions = descriptions(source.photos, options.replaceCharacters, result);
+    if (!fitToAlbum(source, options, result))
+        return source;
+    DescriptionsFile file = descriptions(source.photos, options.replaceCharacters, result);
+    source.descriptions = std::move(file.bytes);
+    source.utf8 = file.utf8;
     checkCompanyTexts(source, result);
     return source;
 }
@@ -645,10 +663,18 @@ void summarise(const Source& source, MakeResult& result) {
                           sizeText(kPhotoBox) + ") and their thumbnails in " +
                           std::string(content::folderName(content::kThumbnailPrefix)) +
                           "/ (up to " + sizeText(kThumbnailBox) + ")");
-    result.done.push_back(
-        std::string(content::kDescriptionsFile) + ": " +
-        std::to_string(std::min(source.photos.size(), std::size_t(content::kPhotoCount))) +
-        " lines in Windows-1252, CR LF");
+    result.done.push_back(std::string(content::kDescriptionsFile) + ": " + std::to_string(total) +
+                          " lines in " + (source.utf8 ? "UTF-8" : "Windows-1252") + ", CR LF");
+    if (!albumFile(total, source.utf8).empty())
+        result.done.push_back(
+            std::string(content::kAlbumFile) + ": " +
+            (total != content::kPhotoCount
+                 ? std::to_string(total) + " photos in " +
+                       std::to_string((total + content::kPhotosPerPage - 1) /
+                                      content::kPhotosPerPage) +
+                       " pages"
+                 : "the built-in " + std::to_string(content::kPhotoCount) + " photos") +
+            (source.utf8 ? ", descriptions in UTF-8" : ""));
     const std::string backgroundName = content::withSlashes(content::kBackgroundPicture);
     result.done.push_back(source.background
                               ? backgroundName + ": " + sizeText(kBackgroundSize) +
@@ -679,6 +705,11 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
     std::ofstream(places->output / std::string(content::kDescriptionsFile),
                   std::ios::binary | std::ios::trunc)
         .write(source->descriptions.data(), std::streamsize(source->descriptions.size()));
+    if (const std::string album = albumFile(int(source->photos.size()), source->utf8);
+        !album.empty())
+        std::ofstream(places->output / std::string(content::kAlbumFile),
+                      std::ios::binary | std::ios::trunc)
+            << album;
     makeBackground(*source, options, *places, result);
     makeLogo(*source, *places, result);
     makeSounds(*source, *places, result);
