@@ -594,10 +594,12 @@ TEST_P(LanguageFitTest, EveryCaptionFitsItsLabels) {
         if (text.kind == content::Wording::Hint)
             continue;
         const std::string shown = content::shownWording(i, GetParam(), std::nullopt).text;
-        for (const std::string_view name : text.controls)
-            if (!name.empty())
+        for (const std::string_view name : text.controls) {
+            if (!name.empty()) {
                 EXPECT_EQ(check::labelMisfit(name, QString::fromStdString(shown)), std::nullopt)
                     << name << ": " << shown;
+            }
+        }
     }
 }
 
