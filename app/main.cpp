@@ -54,7 +54,7 @@ void endWithin(std::chrono::milliseconds time, int code) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const LaunchParse launch = parseLaunchOptions(argumentsOf(argc, argv));
+    const LaunchParse launch = parseLaunchOptions(argumentsOf(argc, argv), rawArgumentsOf(argc, argv));
     if (launch.exitNow) {
         std::fputs(qPrintable(launch.message), launch.exitCode == 0 ? stdout : stderr);
         return launch.exitCode;

@@ -30,4 +30,11 @@ inline constexpr ViewBox kWindowBox{1024, 700};
 // The largest screen made pictures are sized for: a shop window's 4K screen.
 inline constexpr ViewBox kLargestScreen{3840, 2160};
 
+// The scale of the window's design in full screen on the largest screen: the whole design fits.
+inline constexpr double kLargestScale =
+    static_cast<double>(kLargestScreen.width) / kWindowBox.width <
+            static_cast<double>(kLargestScreen.height) / kWindowBox.height
+        ? static_cast<double>(kLargestScreen.width) / kWindowBox.width
+        : static_cast<double>(kLargestScreen.height) / kWindowBox.height;
+
 } // namespace content

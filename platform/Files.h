@@ -69,6 +69,11 @@ long long seekTo(int descriptor, long long offset, int origin);
 
 void closeDescriptor(int descriptor);
 
+// Swaps the names of two entries of one file system in one step, so that neither name is ever
+// missing; false, errno set, when the system cannot (ENOSYS or EINVAL where the file system
+// knows no such step). Here renameat2 with RENAME_EXCHANGE; on Windows never: false, ENOSYS.
+bool exchangeNames(const std::string& first, const std::string& second);
+
 // Sets an environment variable unless it is set already.
 void setEnvironmentDefault(const char* name, const char* value);
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -79,6 +80,15 @@ long long readSome(int descriptor, char* buffer, std::size_t size) {
 
 long long seekTo(int descriptor, long long offset, int origin) {
     return ::lseek(descriptor, static_cast<off_t>(offset), origin);
+}
+
+bool exchangeNames(const std::string& first, const std::string& second) {
+#ifdef RENAME_EXCHANGE
+    return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0;
+#else
+    errno = ENOSYS;
+    return false;
+#endif
 }
 
 void closeDescriptor(int descriptor) {

@@ -113,6 +113,11 @@ std::optional<EntryStatus> statusOf(int descriptor) {
     return entry;
 }
 
+bool exchangeNames(const std::string&, const std::string&) {
+    errno = ENOSYS;
+    return false;
+}
+
 bool allowBlockingReads(int) {
     return true;
 }

@@ -35,7 +35,15 @@ QStringList argumentsOf(int argc, char* argv[]) {
     return arguments;
 }
 
-LaunchParse parseLaunchOptions(const QStringList& arguments) {
+std::vector<std::string> rawArgumentsOf(int argc, char* argv[]) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    return arguments;
+}
+
+LaunchParse parseLaunchOptions(const QStringList& arguments,
+                               const std::vector<std::string>& rawArguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Shows the presentation whose content files lie in the folder named, or without one the\n"
@@ -81,9 +89,19 @@ LaunchParse parseLaunchOptions(const QStringList& arguments) {
     LaunchOptions& options = parse.options;
     options.kiosk = parser.isSet(kiosk);
     options.fullScreen = options.kiosk || parser.isSet(fullScreen);
+    // Each positional argument's own bytes: the next argument that reads as it, in order.
     std::vector<std::string> positional;
-    for (const QString& argument : parser.positionalArguments())
-        positional.push_back(QFile::encodeName(argument).toStdString());
+    const bool raw = rawArguments.size() == std::size_t(arguments.size());
+    qsizetype from = 1;
+    for (const QString& argument : parser.positionalArguments()) {
+        const qsizetype at = raw ? arguments.indexOf(argument, from) : -1;
+        if (at > 0) {
+            positional.push_back(rawArguments[std::size_t(at)]);
+            from = at + 1;
+        } else {
+            positional.push_back(QFile::encodeName(argument).toStdString());
+        }
+    }
     const content::FolderArgument folder = content::contentFolderArgument(positional);
     if (!folder.problem.empty())
         return failure(QFile::decodeName(QByteArray::fromStdString(folder.problem)) +

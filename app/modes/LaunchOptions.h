@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 // How the program is asked to run from its command line. Without any option it runs as a
 // window of the design's size; the options are for shop windows and large screens.
@@ -30,8 +31,12 @@ struct LaunchParse {
     QString message; // for the terminal: the help on success, the fault otherwise
 };
 
-// Reads the program's arguments, the program name first.
-LaunchParse parseLaunchOptions(const QStringList& arguments);
+// Reads the program's arguments, the program name first. Given the same arguments as the bytes
+// the system gave (rawArguments), the content folder is taken by its bytes: a name that is not
+// text in the system's encoding survives no round trip through QString.
+LaunchParse parseLaunchOptions(const QStringList& arguments,
+                               const std::vector<std::string>& rawArguments = {});
 
 // The arguments as the system gave them, for parseLaunchOptions.
 QStringList argumentsOf(int argc, char* argv[]);
+std::vector<std::string> rawArgumentsOf(int argc, char* argv[]);

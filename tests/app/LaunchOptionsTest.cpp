@@ -1,6 +1,8 @@
 #include "app/modes/LaunchOptions.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +59,21 @@ TEST(LaunchOptionsFolder, TakesTheContentFolderWhereverItStands) {
         EXPECT_EQ(parse.options.contentFolder, "/");
     }
     EXPECT_EQ(parseLaunchOptions(line({"--kiosk"})).options.contentFolder, "");
+}
+
+// A folder whose name is not UTF-8 (Latin-1 here) is taken by its bytes, which no QString holds.
+TEST(LaunchOptionsFolder, TakesAFolderNameByItsBytes) {
+    const std::string parent = testing::TempDir() + "vetrina-launch-" + std::to_string(::getpid());
+    const std::string folder = parent + "/Citt\xE0";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> raw{"/opt/vetrina/vetrina", "--kiosk", folder};
+    QStringList arguments;
+    for (const std::string& argument : raw)
+        arguments << QString::fromLocal8Bit(argument);
+    const LaunchParse parse = parseLaunchOptions(arguments, raw);
+    std::filesystem::remove_all(parent);
+    ASSERT_FALSE(parse.exitNow) << parse.message.toStdString();
+    EXPECT_EQ(parse.options.contentFolder, folder + "/");
 }
 
 struct FaultCase {

@@ -630,15 +630,16 @@ std::string twelveBitJpeg() {
 }
 
 const BrokenCase kCauseCases[] = {
-    {"ThumbnailsLargerThanTwiceTheirCellFoldedIntoOne",
+    {"ThumbnailsLargerThanTheLargestScreenShowsFoldedIntoOne",
      [](const CheckFolder& f) {
          for (const int number : {185, 186, 187, 200})
              f.writeJpeg(thumbnail(number), solid({480, 360}, photoColour(number)));
      },
      {{Severity::Warning, "Ombre/Immagine 185.jpg and 3 more",
-       "4 thumbnails are larger than twice their album cells (137 x 105): reduced that much on "
-       "screen, fine detail shows false stripes. vetrina-make writes thumbnails to fit "
-       "274 x 210, twice their album cells. They are those of photos 185 to 187 and 200."}}},
+       "4 thumbnails are larger than even full screen on a 3840 x 2160 screen shows their album "
+       "cells (423 x 324): reduced that much on screen, fine detail shows false stripes. "
+       "vetrina-make writes thumbnails to fit 423 x 324, their album cells in full screen on a "
+       "3840 x 2160 screen. They are those of photos 185 to 187 and 200."}}},
     {"PhotoOfHeicUnderAJpegName",
      [](const CheckFolder& f) {
          f.write(photo(190), std::string("\0\0\0\x18"

@@ -223,10 +223,11 @@ const MakeCase kCases[] = {
      0,
      [](const std::string& out) {
          EXPECT_EQ(picture(out, "Foto/Immagine 185.jpg").size(), QSize(600, 800));
-         EXPECT_EQ(picture(out, "Foto/Immagine 186.jpg").size(), QSize(722, 962));
-         EXPECT_EQ(picture(out, "Ombre/Immagine 186.jpg").size(), QSize(158, 210));
-         EXPECT_EQ(picture(out, "Foto/Immagine 187.jpg").size(), QSize(1282, 641));
-         EXPECT_EQ(picture(out, "Ombre/Immagine 187.jpg").size(), QSize(274, 137));
+         // Sized for full screen on the largest screen: the zoom view and the cell at 3.0857.
+         EXPECT_EQ(picture(out, "Foto/Immagine 186.jpg").size(), QSize(1113, 1484));
+         EXPECT_EQ(picture(out, "Ombre/Immagine 186.jpg").size(), QSize(243, 324));
+         EXPECT_EQ(picture(out, "Foto/Immagine 187.jpg").size(), QSize(1978, 989));
+         EXPECT_EQ(picture(out, "Ombre/Immagine 187.jpg").size(), QSize(423, 212));
      }},
     {"CaptionsInPolishGreekAndEmojiWrittenAsUtf8",
      [](const CheckFolder& s) {

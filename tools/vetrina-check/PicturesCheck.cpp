@@ -4,6 +4,7 @@
 #include "app/album/FitRule.h"
 #include "app/album/JpegFile.h"
 #include "content/AlbumModel.h"
+#include "content/Catalogue.h"
 #include "content/ContentFolder.h"
 #include "content/Errors.h"
 #include "tools/vetrina-check/CheckSteps.h"
@@ -194,10 +195,24 @@ private:
     std::map<std::string, Cause> causes_;
 };
 
-// The size vetrina-make writes: twice the area the picture is drawn in.
-std::string targetSize(const PictureKind& kind) {
-    return sizeText(kind.area * 2);
+// The size vetrina-make writes: the area the picture is drawn in, in the device pixels of full
+// screen on the largest screen.
+QSize largestScreenSize(QSize area) {
+    return {int(area.width() * content::kLargestScale + 0.5),
+            int(area.height() * content::kLargestScale + 0.5)};
 }
+
+std::string screenText() {
+    return std::to_string(content::kLargestScreen.width) + " x " +
+           std::to_string(content::kLargestScreen.height);
+}
+
+std::string targetSize(const PictureKind& kind) {
+    return sizeText(largestScreenSize(kind.area));
+}
+
+// Reduced more than this, a picture is larger than even the largest screen shows it.
+constexpr double largeScale = 0.95 / content::kLargestScale;
 
 // Reports what a decoded picture's size, colours and orientation mean on screen; true when
 // nothing needed reporting.
@@ -215,10 +230,12 @@ bool checkDecoded(const PictureKind& kind, int number, const LocatedFile& file, 
     const PictureFit fit = fitPicture(size, kind.area);
     const double scale = double(fit.scaledSize.width()) / size.width();
     const std::string remedy = " vetrina-make writes " + std::string(kind.plural) + " to fit " +
-                               targetSize(kind) + ", twice " + kind.areaName + ".";
+                               targetSize(kind) + ", " + kind.areaName + " in full screen on a " +
+                               screenText() + " screen.";
     const std::string areas = kind.thumbnail ? "their album cells" : "the zoom view";
     const std::string remedies = " vetrina-make writes " + std::string(kind.plural) + " to fit " +
-                                 targetSize(kind) + ", twice " + areas + ".";
+                                 targetSize(kind) + ", " + areas + " in full screen on a " +
+                                 screenText() + " screen.";
     if (scale > coarseScale) {
         causes.add("coarse", Severity::Warning, number, file.shown,
                    "Only " + sizeText(size) + " pixels: the program enlarges it to " +
@@ -240,14 +257,14 @@ bool checkDecoded(const PictureKind& kind, int number, const LocatedFile& file, 
                        "false stripes." +
                        remedies);
         clean = false;
-    } else if (scale < 0.45) {
+    } else if (scale < largeScale) {
         causes.add("large", Severity::Warning, number, file.shown,
-                   sizeText(size) + " pixels, more than twice the " + sizeText(kind.area) + " of " +
-                       kind.areaName +
-                       ": reduced that much on screen, fine detail shows "
-                       "false stripes." +
+                   sizeText(size) + " pixels, more than even full screen on a " + screenText() +
+                       " screen shows of " + kind.areaName + " (" + targetSize(kind) +
+                       "): reduced that much on screen, fine detail shows false stripes." +
                        remedy,
-                   "are larger than twice " + areas + " (" + sizeText(kind.area) +
+                   "are larger than even full screen on a " + screenText() + " screen shows " +
+                       areas + " (" + targetSize(kind) +
                        "): reduced that much on screen, fine detail shows false stripes." +
                        remedies);
         clean = false;

@@ -35,21 +35,24 @@ QImage readLogo(const std::string& path, std::string& error) {
     return logo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-void paintCompanyName(QImage& background, const QString& name) {
+void paintCompanyName(QImage& background, const QString& name, QRectF designPlace) {
     if (name.trimmed().isEmpty() || background.isNull())
         return;
+    if (designPlace.isEmpty())
+        designPlace = QRectF(background.rect());
     QPainter painter(&background);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const double scale = background.height() / 700.0;
+    const double scale = designPlace.height() / 700.0;
     QFont font;
     font.setFamilies({QStringLiteral("P052"), QStringLiteral("DejaVu Serif")});
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setLetterSpacing(QFont::PercentageSpacing, 104);
     // A long name comes down in size until it fits the width, with a margin each side.
-    const QRectF box(0, 34 * scale, background.width(), 76 * scale);
+    const QRectF box(designPlace.left(), designPlace.top() + 34 * scale, designPlace.width(),
+                     76 * scale);
     for (int pixels = int(60 * scale); pixels > 12; pixels -= 2) {
         font.setPixelSize(pixels);
-        if (QFontMetricsF(font).horizontalAdvance(name) <= background.width() - 80 * scale)
+        if (QFontMetricsF(font).horizontalAdvance(name) <= designPlace.width() - 80 * scale)
             break;
     }
     painter.setFont(font);

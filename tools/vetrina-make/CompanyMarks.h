@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <string>
 
 namespace make {
 
-// The company's name on a made background of the window's size, as the demo writes its own: a
-// serif with a soft shadow, centred near the top.
-void paintCompanyName(QImage& background, const QString& name);
+// The company's name on a made background, as the demo writes its own: a serif with a soft
+// shadow, centred near the top of the design's place in it (the whole picture by default, as for
+// a background of the window's size).
+void paintCompanyName(QImage& background, const QString& name, QRectF designPlace = {});
 
 // The company's symbol from its file, its transparent parts kept for the tile to show through; a
 // null image and the reason when it cannot be read.

@@ -4,6 +4,8 @@
 #include "content/Catalogue.h"
 #include "content/CompanyTexts.h"
 #include "content/ContentFolder.h"
+#include "content/LargeBackground.h"
+#include "platform/Files.h"
 #include "platform/Processors.h"
 #include "tools/vetrina-make/Captions.h"
 #include "tools/vetrina-make/CompanyMarks.h"
@@ -12,6 +14,9 @@
 #include <QImage>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -52,6 +57,7 @@ struct Photo {
     std::string caption;      // UTF-8
     std::string captionPlace; // where the caption came from, for messages
     int captionLine = 0;
+    QSize size{}; // as shown, once the picture's headers are read
 };
 
 struct Source {
@@ -59,28 +65,74 @@ struct Source {
     std::optional<fs::path> background, logo, music, click, hover, captions, texts;
     std::map<std::string, fs::path> captionFiles; // by the photo's stem, in small letters
     std::vector<std::string> skipped;
+    std::vector<std::string> unreachable; // entries that are not files: loops, dangling links
+    std::vector<std::string> doubled;     // a second sound for a role: which one is used
     std::string descriptions; // the descriptions file's bytes, once the photos are known
     bool utf8 = false;        // and whether they are UTF-8 rather than Windows-1252
 };
 
-Source scan(const fs::path& folder) {
+// Why an entry of the source folder is not a file the tool can take, in words; empty when it is
+// an ordinary file (links followed) or a folder, which the tool passes over.
+std::string unreachableEntry(const fs::directory_entry& entry) {
+    std::error_code error;
+    const fs::file_status own = entry.symlink_status(error);
+    const fs::file_status target = entry.status(error);
+    if (target.type() == fs::file_type::regular || target.type() == fs::file_type::directory)
+        return {};
+    const std::string name = entry.path().filename().string();
+    if (own.type() == fs::file_type::symlink) {
+        if (error == std::errc::too_many_symbolic_link_levels)
+            return name + " is a loop of symbolic links: it leads to no file.";
+        if (target.type() == fs::file_type::not_found)
+            return name + " is a symbolic link to nothing (its target " +
+                   fs::read_symlink(entry.path(), error).string() + " is not there).";
+    }
+    if (error && error != std::errc::no_such_file_or_directory)
+        return name + " cannot be looked at: " + error.message() + ".";
+    if (target.type() == fs::file_type::not_found)
+        return {};
+    return name + " is not an ordinary file (a device, a pipe or a socket).";
+}
+
+// Which file of each role (a sound, the background) is used: the first in name order; the others
+// are named.
+void oneFileEach(std::optional<fs::path>& role, const fs::path& path, const char* what,
+                 std::vector<std::string>& doubled) {
+    if (!role) {
+        role = path;
+        return;
+    }
+    doubled.push_back(path.filename().string() + " is not used: " + role->filename().string() +
+                      " is the " + what + " (one sound for each; remove the other to choose).");
+}
+
+Source scan(const fs::path& folder, std::error_code& failure) {
     std::vector<fs::directory_entry> entries;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file())
+    Source source;
+    fs::directory_iterator it(folder, failure);
+    for (; !failure && it != fs::directory_iterator(); it.increment(failure)) {
+        const fs::directory_entry& entry = *it;
+        std::error_code error;
+        if (entry.is_regular_file(error))
             entries.push_back(entry);
+        else if (std::string why = unreachableEntry(entry); !why.empty())
+            source.unreachable.push_back(std::move(why));
+    }
+    if (failure)
+        return source;
+    std::sort(source.unreachable.begin(), source.unreachable.end());
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         return namesInOrder(a.path().filename().string(), b.path().filename().string());
     });
-    Source source;
     for (const fs::directory_entry& entry : entries) {
         const std::string name = entry.path().filename().string();
         const std::string stem = lower(entry.path().stem().string());
         const std::string extension = lower(entry.path().extension().string());
         const bool picture = isPictureName(name);
         if (picture && stem == "background")
-            source.background = entry.path();
+            oneFileEach(source.background, entry.path(), "background", source.doubled);
         else if (picture && stem == "logo")
-            source.logo = entry.path();
+            oneFileEach(source.logo, entry.path(), "logo", source.doubled);
         else if (picture)
             source.photos.push_back(Photo{name, entry.path(), {}, {}, 0});
         else if (lower(name) == "captions.txt")
@@ -90,11 +142,11 @@ Source scan(const fs::path& folder) {
         else if (extension == ".txt")
             source.captionFiles[stem] = entry.path();
         else if (stem == "music")
-            source.music = entry.path();
+            oneFileEach(source.music, entry.path(), "music", source.doubled);
         else if (stem == "click")
-            source.click = entry.path();
+            oneFileEach(source.click, entry.path(), "click cue", source.doubled);
         else if (stem == "hover")
-            source.hover = entry.path();
+            oneFileEach(source.hover, entry.path(), "hover cue", source.doubled);
         else
             source.skipped.push_back(name);
     }
@@ -145,9 +197,11 @@ void readCaptionsFile(Source& source, MakeResult& result) {
                 return lower(p.name) == lower(name) ||
                        lower(fs::path(p.name).stem().string()) == lower(name);
             });
-            result.errors.push_back(where + ": " +
-                                    (listed ? "\"" + name + "\" is listed twice."
-                                            : "no photo \"" + name + "\" in the folder."));
+            if (listed)
+                result.errors.push_back(where + ": \"" + name + "\" is listed twice.");
+            else
+                result.warnings.push_back(where + ": no photo \"" + name +
+                                          "\" in the folder: the line is not used.");
             continue;
         }
         found->caption = trimmed(line.substr(colon + 1));
@@ -409,15 +463,15 @@ bool fitToAlbum(Source& source, const MakeOptions& options, MakeResult& result) 
     const std::string held = std::to_string(content::kPhotoCount);
     const std::string count = std::to_string(source.photos.size());
     if (options.firstPhotosOnly && source.photos.size() > std::size_t(content::kPhotoCount)) {
-        result.warnings.push_back(count + " photos: only the first " + held +
-                                  " are taken, up to " +
+        result.warnings.push_back(count + " photos: only the first " + held + " are taken, up to " +
                                   source.photos[content::kPhotoCount - 1].name + ".");
         source.photos.resize(content::kPhotoCount);
     } else if (source.photos.size() > std::size_t(content::kMostPhotos)) {
         result.errors.push_back(count + " photos: the album holds " +
                                 std::to_string(content::kMostPhotos) +
                                 " at most. Leave some out, or run with --first-50 to take the "
-                                "first " + held + ".");
+                                "first " +
+                                held + ".");
         return false;
     }
     return true;
@@ -433,11 +487,38 @@ void checkCompanyTexts(const Source& source, MakeResult& result) {
                                   std::to_string(problem.line) + " " + problem.what + ".");
 }
 
+// Every picture's headers read before anything is written, so that one run names every picture
+// that cannot be made.
+void probePictures(Source& source, MakeResult& result) {
+    for (Photo& photo : source.photos) {
+        std::string why;
+        photo.size = probePicture(photo.path.string(), why);
+        if (photo.size.isEmpty())
+            result.errors.push_back(photo.name + " cannot be read: " + why + ".");
+    }
+    if (source.background) {
+        std::string why;
+        if (probePicture(source.background->string(), why).isEmpty())
+            result.errors.push_back(source.background->filename().string() +
+                                    " cannot be read: " + why + ".");
+    }
+}
+
 // What the source folder holds, its photos in the album's order with their captions; nothing
 // when it holds no photos. Errors and warnings go to result.
 std::optional<Source> scanSource(const MakeOptions& options, const fs::path& folder,
                                  MakeResult& result) {
-    Source source = scan(folder);
+    std::error_code failure;
+    Source source = scan(folder, failure);
+    if (failure) {
+        result.errors.push_back("The source folder " + options.source +
+                                " cannot be read: " + failure.message() + ".");
+        return std::nullopt;
+    }
+    for (const std::string& why : source.unreachable)
+        result.errors.push_back(why);
+    for (const std::string& why : source.doubled)
+        result.warnings.push_back(why);
     for (const std::string& name : source.skipped)
         result.warnings.push_back(name + " is not used: neither a picture nor a sound name this "
                                          "tool knows.");
@@ -455,7 +536,25 @@ std::optional<Source> scanSource(const MakeOptions& options, const fs::path& fol
     source.descriptions = std::move(file.bytes);
     source.utf8 = file.utf8;
     checkCompanyTexts(source, result);
+    probePictures(source, result);
     return source;
+}
+
+// The words for a write that found no room.
+std::string diskFull(const fs::path& path) {
+    return "The disk is full: " + path.string() +
+           " cannot be written. Make room there, or give an output folder on another disk.";
+}
+
+// A file copied into the output; a failure goes to the errors, a full disk as such.
+void copyInto(const fs::path& from, const fs::path& to, MakeResult& result) {
+    std::error_code error;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    if (error == std::errc::no_space_on_device)
+        result.errors.push_back(diskFull(to));
+    else if (error)
+        result.errors.push_back("cannot copy " + from.string() + " to " + to.string() + ": " +
+                                error.message() + ".");
 }
 
 // A fresh output folder with the content's folders in it.
@@ -465,24 +564,33 @@ void prepareOutput(const fs::path& output) {
     for (const std::string_view file :
          {content::kPhotoPrefix, content::kThumbnailPrefix, content::kBackgroundPicture,
           content::kBackgroundMusic, content::kHoverSound, content::kClickSound})
-        fs::create_directories(output / std::string(content::folderName(file)));
+        fs::create_directories(output / std::string(content::folderName(file)), error);
+}
+
+// A JPEG file written, a full disk said as such; an error text, empty on success.
+std::string writtenJpeg(const std::string& path, const QImage& picture) {
+    errno = 0;
+    const std::string why = content::writeJpeg(path, rowsOf(picture), kJpegSettings);
+    if (!why.empty() && errno == ENOSPC)
+        return diskFull(path);
+    return why;
 }
 
 // The album's photo at index and its thumbnail, written into output; an error text, empty on
 // success. small tells whether the photo fills less than the zoom view.
 std::string makePhoto(const Photo& photo, int index, const fs::path& output, bool& small) {
     std::string why;
-    const QImage picture = readPicture(photo.path.string(), why);
+    const QSize photoSize = madeSize(photo.size, kPhotoBox, content::kZoomView);
+    const QImage picture = readPicture(photo.path.string(), photoSize, Reach::Cover, why);
     if (picture.isNull())
         return photo.name + " cannot be read: " + why + ".";
-    const QImage large = areaAverage(picture, fittedSize(picture.size(), kPhotoBox));
-    small = large.width() < kPhotoBox.width() / 2 && large.height() < kPhotoBox.height() / 2;
-    const QImage thumbnail = areaAverage(large, fittedSize(large.size(), kThumbnailBox));
-    why = content::writeJpeg(numbered(output, content::kPhotoPrefix, index), rowsOf(large),
-                             kJpegSettings);
+    const QImage large = coverAndCut(picture, photoSize);
+    small = large.width() < content::kZoomView.width && large.height() < content::kZoomView.height;
+    const QImage thumbnail =
+        coverAndCut(large, madeSize(large.size(), kThumbnailBox, content::kThumbnailView));
+    why = writtenJpeg(numbered(output, content::kPhotoPrefix, index), large);
     if (why.empty())
-        why = content::writeJpeg(numbered(output, content::kThumbnailPrefix, index),
-                                 rowsOf(thumbnail), kJpegSettings);
+        why = writtenJpeg(numbered(output, content::kThumbnailPrefix, index), thumbnail);
     return why;
 }
 
@@ -567,13 +675,16 @@ void makeBackground(const Source& source, const MakeOptions& options, const Plac
     if (!source.background) {
         result.warnings.push_back("No background picture (background.jpg or another picture "
                                   "named background): the demo's background is used.");
-        std::error_code error;
-        fs::copy_file(content::contentPath(places.demo.string() + "/", content::kBackgroundPicture),
-                      background, fs::copy_options::overwrite_existing, error);
+        copyInto(content::contentPath(places.demo.string() + "/", content::kBackgroundPicture),
+                 background, result);
         return;
     }
     std::string why;
-    const QImage picture = readPicture(source.background->string(), why);
+    const content::DesignPlace place =
+        content::designPlaceIn(kLargeBackgroundSize.width(), kLargeBackgroundSize.height());
+    const QImage picture =
+        readPicture(source.background->string(),
+                    {int(std::ceil(place.width)), int(std::ceil(place.height))}, Reach::Cover, why);
     if (picture.isNull()) {
         result.errors.push_back(source.background->filename().string() + " cannot be read: " + why +
                                 ".");
@@ -585,10 +696,34 @@ void makeBackground(const Source& source, const MakeOptions& options, const Plac
             " x " + std::to_string(picture.height()) + ", smaller than the window's " +
             sizeText(kBackgroundSize) + ": it is enlarged and looks blurred.");
     QImage made = coverAndCut(picture, kBackgroundSize);
-    paintCompanyName(made, companyName(source, options));
+    const QString name = companyName(source, options);
+    paintCompanyName(made, name);
+    errno = 0;
     why = writeBitmap(made, background.string());
+    if (!why.empty()) {
+        result.errors.push_back(errno == ENOSPC ? diskFull(background) : why);
+        return;
+    }
+    // The larger variant, for a scaled window: the design's place at the largest screen's
+    // scale, the picture continuing around it to that screen's edges.
+    const QRectF designPlace(place.left, place.top, place.width, place.height);
+    QImage large = coverAround(picture, kBackgroundSize, kLargeBackgroundSize, designPlace);
+    paintCompanyName(large, name, designPlace);
+    why = writtenJpeg(
+        (places.output / content::withSlashes(content::kLargeBackgroundPicture)).string(), large);
     if (!why.empty())
         result.errors.push_back(why);
+}
+
+void writeDescriptions(const fs::path& path, const std::string& bytes, MakeResult& result) {
+    errno = 0;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+    file.close();
+    if (!file)
+        result.errors.push_back(errno == ENOSPC ? diskFull(path)
+                                                : "cannot write " + path.string() + ": " +
+                                                      std::strerror(errno) + ".");
 }
 
 // The music and the two cues, each converted from the source's sound or the demo's.
@@ -607,17 +742,16 @@ void makeSounds(const Source& source, const Places& places, MakeResult& result) 
     for (const SoundJob& sound : sounds) {
         const fs::path target = places.output / content::withSlashes(sound.target);
         if (sound.given) {
+            errno = 0;
             if (const std::string why = convertSound(*sound.given, target, sound.format);
                 !why.empty())
-                result.errors.push_back(why);
+                result.errors.push_back(errno == ENOSPC ? diskFull(target) : why);
             continue;
         }
         if (std::string_view(sound.what) == "music")
             result.warnings.push_back("No music (music.mp3, music.wav or any sound named "
                                       "music): the demo's music is used.");
-        std::error_code error;
-        fs::copy_file(content::contentPath(places.demo.string() + "/", sound.target), target,
-                      fs::copy_options::overwrite_existing, error);
+        copyInto(content::contentPath(places.demo.string() + "/", sound.target), target, result);
     }
 }
 
@@ -626,29 +760,58 @@ void copyTextsAndProgram(const Source& source, const Places& places, MakeResult&
     std::error_code error;
     const fs::path textsTarget = places.output / std::string(content::kCompanyTextsFile);
     if (source.texts) {
-        fs::copy_file(*source.texts, textsTarget, fs::copy_options::overwrite_existing, error);
+        copyInto(*source.texts, textsTarget, result);
     } else {
         fs::remove(textsTarget, error);
         result.warnings.push_back(std::string("No ") + std::string(content::kCompanyTextsFile) +
                                   ": the company and contacts panels show the demo company's "
                                   "texts.");
     }
-    fs::copy_file(places.program, places.output / "vetrina", fs::copy_options::overwrite_existing,
-                  error);
-    if (error)
-        result.errors.push_back("cannot copy vetrina: " + error.message());
+    copyInto(places.program, places.output / "vetrina", result);
 }
 
-// The complete output folder takes the finished one's place; a former one goes.
-void install(const Places& places) {
+fs::path formerOf(const fs::path& finished) {
+    return finished.parent_path() / (finished.filename().string() + ".former");
+}
+
+// A run stopped between the two names of install() leaves the former output aside and none in
+// its place: it goes back before anything else.
+void restoreFormer(const fs::path& finished) {
     std::error_code error;
-    const fs::path former =
-        places.finished.parent_path() / (places.finished.filename().string() + ".former");
+    const fs::path former = formerOf(finished);
+    if (!fs::exists(fs::symlink_status(finished, error)) &&
+        fs::is_directory(fs::symlink_status(former, error)))
+        fs::rename(former, finished, error);
+}
+
+// The complete output folder takes the finished one's place, in one exchange of names where the
+// file system has one; else by two renames, the former set aside first. An error text, empty on
+// success; the finished folder stays as it was on failure.
+std::string install(const Places& places) {
+    std::error_code error;
+    const std::string failed =
+        "cannot put " + places.output.string() + " in place of " + places.finished.string() + ": ";
+    if (!fs::exists(fs::symlink_status(places.finished, error))) {
+        fs::rename(places.output, places.finished, error);
+        return error ? failed + error.message() : std::string();
+    }
+    if (platform::exchangeNames(places.output.string(), places.finished.string())) {
+        fs::remove_all(places.output, error);
+        return {};
+    }
+    const fs::path former = formerOf(places.finished);
     fs::remove_all(former, error);
-    if (fs::exists(places.finished))
-        fs::rename(places.finished, former);
-    fs::rename(places.output, places.finished);
+    fs::rename(places.finished, former, error);
+    if (error)
+        return failed + error.message();
+    fs::rename(places.output, places.finished, error);
+    if (error) {
+        std::error_code ignored;
+        fs::rename(former, places.finished, ignored);
+        return failed + error.message();
+    }
     fs::remove_all(former, error);
+    return {};
 }
 
 // The summary of what was made.
@@ -694,6 +857,7 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
     const std::optional<Places> places = checkPlaces(options, result);
     if (!places)
         return result;
+    restoreFormer(places->finished);
     const std::optional<Source> source = scanSource(options, places->source, result);
     if (!source || !result.errors.empty())
         return result;
@@ -702,9 +866,8 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
     // the finished's place only when it is complete.
     prepareOutput(places->output);
     makePhotos(source->photos, places->output, progress, result);
-    std::ofstream(places->output / std::string(content::kDescriptionsFile),
-                  std::ios::binary | std::ios::trunc)
-        .write(source->descriptions.data(), std::streamsize(source->descriptions.size()));
+    writeDescriptions(places->output / std::string(content::kDescriptionsFile),
+                      source->descriptions, result);
     if (const std::string album = albumFile(int(source->photos.size()), source->utf8);
         !album.empty())
         std::ofstream(places->output / std::string(content::kAlbumFile),
@@ -719,7 +882,12 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
         fs::remove_all(places->output, error);
         return result;
     }
-    install(*places);
+    if (const std::string why = install(*places); !why.empty()) {
+        result.errors.push_back(why);
+        std::error_code error;
+        fs::remove_all(places->output, error);
+        return result;
+    }
     summarise(*source, result);
     return result;
 }

@@ -10,13 +10,21 @@
 
 namespace make {
 
-// Sizes written: twice the size at which the program draws them, the thumbnail cell and the
-// zoom view, so that the program's half-scale decode averages four pixels into one.
-inline constexpr QSize kThumbnailBox{2 * content::kThumbnailView.width,
-                                     2 * content::kThumbnailView.height};
-inline constexpr QSize kPhotoBox{2 * content::kZoomView.width, 2 * content::kZoomView.height};
-inline constexpr QSize kBackgroundSize{1024, 700};
+// A view's device pixels in full screen on the largest screen, each side rounded to the
+// nearest: the sizes the photos and thumbnails are made at, so that they are drawn there pixel
+// for pixel and everywhere else reduced.
+constexpr QSize largestScreenPixels(content::ViewBox view) {
+    return {int(view.width * content::kLargestScale + 0.5),
+            int(view.height * content::kLargestScale + 0.5)};
+}
+inline constexpr QSize kThumbnailBox = largestScreenPixels(content::kThumbnailView);
+inline constexpr QSize kPhotoBox = largestScreenPixels(content::kZoomView);
+inline constexpr QSize kBackgroundSize{content::kWindowBox.width, content::kWindowBox.height};
+// The larger background covers the whole largest screen, the design's place at its centre.
+inline constexpr QSize kLargeBackgroundSize{content::kLargestScreen.width,
+                                            content::kLargestScreen.height};
 inline constexpr content::JpegSettings kJpegSettings{90, true};
+
 
 struct MakeOptions {
     std::string source;             // the user's material

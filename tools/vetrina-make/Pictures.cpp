@@ -1,11 +1,23 @@
 #include "tools/vetrina-make/Pictures.h"
 
+#include "app/album/FitRule.h"
+#include "app/album/JpegFile.h"
+#include "content/Errors.h"
+#include "content/RegularFile.h"
+
+#include <QFile>
 #include <QImageReader>
+#include <QPainter>
+#include <QTransform>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cerrno>
+#include <mutex>
+#include <optional>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <libheif/heif.h>
@@ -28,26 +40,109 @@ bool isHeif(const std::string& fileName) {
     return extension == ".heic" || extension == ".heif";
 }
 
-QImage readHeif(const std::string& path, std::string& error) {
-    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
-                                                                        &heif_context_free);
-    heif_error result = heif_context_read_from_file(context.get(), path.c_str(), nullptr);
+// A picture file may be as large as a camera's raw-like TIFF.
+constexpr std::int64_t kPictureFileCeiling = std::int64_t(1) << 30;
+
+// Pictures decoded whole above this size wait for one another, so that the working threads
+// never hold more than one of them.
+constexpr std::int64_t kSharedDecodePixels = 16'000'000;
+std::mutex wholeDecodeLock;
+
+std::string megapixels(std::int64_t pixels) {
+    return std::to_string((pixels + 500'000) / 1'000'000) + " megapixels";
+}
+
+std::string tooLarge(QSize size) {
+    return "it is " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+           " pixels (" + megapixels(std::int64_t(size.width()) * size.height()) +
+           "), more than the " + megapixels(kWholeDecodePixelLimit) +
+           " this tool decodes of a picture in its format; save it smaller, or as JPEG";
+}
+
+// Why a picture file does not open, in words.
+std::string refusalText(content::RegularFile::Refusal refusal, int error) {
+    using Refusal = content::RegularFile::Refusal;
+    switch (refusal) {
+    case Refusal::Missing:
+        return "it is not there (a link to nothing, or removed)";
+    case Refusal::NoPermission:
+        return "no permission to read it";
+    case Refusal::Folder:
+        return "it is a folder";
+    case Refusal::NotRegular:
+        return "it is not an ordinary file (a device, a pipe or a socket)";
+    case Refusal::TooLarge:
+        return "the file is larger than " + std::to_string(kPictureFileCeiling >> 20) + " MB";
+    case Refusal::None:
+    case Refusal::Unreadable:
+        break;
+    }
+    if (error == ELOOP)
+        return "it is a loop of symbolic links";
+    return error != 0 ? std::strerror(error) : "it cannot be opened";
+}
+
+// The file opened as the system names it, whatever its bytes, for the toolkit to read.
+std::unique_ptr<QFile> openPicture(const std::string& path, std::string& error) {
+    errno = 0;
+    content::RegularFile file(path, kPictureFileCeiling);
+    if (!file.isOpen()) {
+        error = refusalText(file.refusal(), errno);
+        return nullptr;
+    }
+    auto device = std::make_unique<QFile>();
+    const int descriptor = file.release();
+    if (!device->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        error = device->errorString().toStdString();
+        return nullptr;
+    }
+    return device;
+}
+
+using HeifContext = std::unique_ptr<heif_context, decltype(&heif_context_free)>;
+using HeifHandle = std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)>;
+
+struct HeifFile {
+    std::string bytes;
+    HeifContext context{nullptr, &heif_context_free};
+    HeifHandle handle{nullptr, &heif_image_handle_release};
+};
+
+// The file's primary picture, its headers read; nothing and the reason when it has none.
+std::optional<HeifFile> openHeif(const std::string& path, std::string& error) {
+    errno = 0;
+    content::RegularFile file(path, kPictureFileCeiling);
+    if (!file.isOpen()) {
+        error = refusalText(file.refusal(), errno);
+        return std::nullopt;
+    }
+    HeifFile heif;
+    std::optional<std::string> bytes = file.readAll();
+    if (!bytes) {
+        error = "it cannot be read to its end";
+        return std::nullopt;
+    }
+    heif.bytes = std::move(*bytes);
+    heif.context.reset(heif_context_alloc());
+    heif_error result = heif_context_read_from_memory_without_copy(
+        heif.context.get(), heif.bytes.data(), heif.bytes.size(), nullptr);
+    heif_image_handle* handle = nullptr;
+    if (result.code == heif_error_Ok)
+        result = heif_context_get_primary_image_handle(heif.context.get(), &handle);
     if (result.code != heif_error_Ok) {
         error = result.message;
-        return {};
+        return std::nullopt;
     }
-    heif_image_handle* handleRaw = nullptr;
-    result = heif_context_get_primary_image_handle(context.get(), &handleRaw);
-    if (result.code != heif_error_Ok) {
-        error = result.message;
-        return {};
-    }
-    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(
-        handleRaw, &heif_image_handle_release);
+    heif.handle.reset(handle);
+    return heif;
+}
+
+QImage decodeHeif(const HeifFile& heif, std::string& error) {
     // The decoder turns the picture by the file's own rotation and mirroring boxes.
     heif_image* imageRaw = nullptr;
-    result = heif_decode_image(handle.get(), &imageRaw, heif_colorspace_RGB,
-                               heif_chroma_interleaved_RGB, nullptr);
+    const heif_error result = heif_decode_image(heif.handle.get(), &imageRaw, heif_colorspace_RGB,
+                                                heif_chroma_interleaved_RGB, nullptr);
     if (result.code != heif_error_Ok) {
         error = result.message;
         return {};
@@ -69,6 +164,68 @@ QImage readHeif(const std::string& path, std::string& error) {
     return picture;
 }
 
+// What the headers of a picture the toolkit reads tell.
+struct Header {
+    QSize stored; // as the file stores it, before its orientation note
+    QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone;
+    bool jpeg = false;
+};
+
+std::optional<Header> readHeader(QIODevice* device, std::string& error) {
+    QImageReader reader(device);
+    reader.setDecideFormatFromContent(true);
+    Header header;
+    header.stored = reader.size();
+    if (!header.stored.isValid() || header.stored.isEmpty()) {
+        error = "not a picture this tool reads (" + reader.errorString().toStdString() + ")";
+        return std::nullopt;
+    }
+    header.jpeg = reader.format() == "jpeg";
+    header.turn = reader.transformation();
+    device->seek(0);
+    return header;
+}
+
+QSize shown(const Header& header) {
+    return header.turn & QImageIOHandler::TransformationRotate90 ? header.stored.transposed()
+                                                                  : header.stored;
+}
+
+// The picture turned as its note says, as the toolkit's readers turn it.
+QImage turned(QImage picture, QImageIOHandler::Transformations turn) {
+    if (turn == QImageIOHandler::TransformationNone)
+        return picture;
+    if (turn == QImageIOHandler::TransformationRotate270)
+        return picture.transformed(QTransform().rotate(270));
+    picture = picture.mirrored(turn & QImageIOHandler::TransformationMirror,
+                               turn & QImageIOHandler::TransformationFlip);
+    if (turn & QImageIOHandler::TransformationRotate90)
+        picture = picture.transformed(QTransform().rotate(90));
+    return picture;
+}
+
+// The least size, each side rounded up, of a picture of size scaled to meet box.
+QSize neededSize(QSize size, QSize box, Reach reach) {
+    const double across = double(box.width()) / size.width();
+    const double down = double(box.height()) / size.height();
+    const double scale = std::min(1.0, reach == Reach::Fit ? std::min(across, down)
+                                                           : std::max(across, down));
+    return {std::max(1, int(std::ceil(size.width() * scale - 1e-9))),
+            std::max(1, int(std::ceil(size.height() * scale - 1e-9)))};
+}
+
+QImage flattened(QImage picture) {
+    // Transparent parts show over white, as on a page.
+    if (!picture.hasAlphaChannel())
+        return picture.convertToFormat(QImage::Format_RGB888);
+    QImage flat(picture.size(), QImage::Format_RGB888);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return flat;
+}
+
 } // namespace
 
 bool isPictureName(const std::string& fileName) {
@@ -79,37 +236,130 @@ bool isPictureName(const std::string& fileName) {
                        [&](const char* known) { return extension == known; });
 }
 
-QImage readPicture(const std::string& path, std::string& error) {
-    QImage picture;
+QSize probePicture(const std::string& path, std::string& error) {
     if (isHeif(path)) {
-        picture = readHeif(path, error);
-    } else {
-        // The reader finds the format by the content, and turns JPEG and TIFF by their note.
-        QImageReader reader(QString::fromStdString(path));
-        reader.setAutoTransform(true);
-        reader.setDecideFormatFromContent(true);
-        picture = reader.read();
-        if (picture.isNull())
-            error = reader.errorString().toStdString();
+        const std::optional<HeifFile> heif = openHeif(path, error);
+        if (!heif)
+            return {};
+        const QSize size(heif_image_handle_get_width(heif->handle.get()),
+                         heif_image_handle_get_height(heif->handle.get()));
+        if (std::int64_t(size.width()) * size.height() > kWholeDecodePixelLimit) {
+            error = tooLarge(size);
+            return {};
+        }
+        return size;
     }
-    if (picture.isNull())
+    const std::unique_ptr<QFile> device = openPicture(path, error);
+    if (!device)
         return {};
-    // Transparent parts show over white, as on a page.
-    if (picture.hasAlphaChannel()) {
-        QImage flat(picture.size(), QImage::Format_RGB888);
-        flat.fill(Qt::white);
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x) {
-                const QRgb p = picture.pixel(x, y);
-                const int a = qAlpha(p);
-                flat.setPixel(x, y,
-                              qRgb((qRed(p) * a + 255 * (255 - a) + 127) / 255,
-                                   (qGreen(p) * a + 255 * (255 - a) + 127) / 255,
-                                   (qBlue(p) * a + 255 * (255 - a) + 127) / 255));
-            }
-        return flat;
+    const std::optional<Header> header = readHeader(device.get(), error);
+    if (!header)
+        return {};
+    // JPEG is decoded at the scale its use needs, never whole.
+    if (!header->jpeg &&
+        std::int64_t(header->stored.width()) * header->stored.height() > kWholeDecodePixelLimit) {
+        error = tooLarge(header->stored);
+        return {};
     }
-    return picture.convertToFormat(QImage::Format_RGB888);
+    return shown(*header);
+}
+
+QImage readPicture(const std::string& path, QSize box, Reach reach, std::string& error) {
+    if (isHeif(path)) {
+        const std::optional<HeifFile> heif = openHeif(path, error);
+        if (!heif)
+            return {};
+        const QSize size(heif_image_handle_get_width(heif->handle.get()),
+                         heif_image_handle_get_height(heif->handle.get()));
+        if (std::int64_t(size.width()) * size.height() > kWholeDecodePixelLimit) {
+            error = tooLarge(size);
+            return {};
+        }
+        std::unique_lock<std::mutex> wait(wholeDecodeLock, std::defer_lock);
+        if (std::int64_t(size.width()) * size.height() > kSharedDecodePixels)
+            wait.lock();
+        return flattened(decodeHeif(*heif, error));
+    }
+    const std::unique_ptr<QFile> device = openPicture(path, error);
+    if (!device)
+        return {};
+    const std::optional<Header> header = readHeader(device.get(), error);
+    if (!header)
+        return {};
+    const QSize shownSize = shown(*header);
+    QSize needed = neededSize(shownSize, box, reach);
+    if (header->turn & QImageIOHandler::TransformationRotate90)
+        needed.transpose();
+    if (header->jpeg) {
+        QImage picture;
+        JpegViewFit fit{needed};
+        JpegLoadResult loaded = JpegLoadResult::NotDecoded;
+        try {
+            loaded = loadJpegFile(path, picture, jpegPixelLimit, nullptr, &fit);
+        } catch (const content::FileOpenError&) {
+            error = "it cannot be opened";
+            return {};
+        }
+        if (loaded != JpegLoadResult::Loaded) {
+            error = loaded == JpegLoadResult::Damaged
+                        ? "the JPEG file is damaged: part of the picture does not decode"
+                        : "the JPEG data does not decode (damaged, or it needs more than " +
+                              std::to_string(jpegDecoderMemory >> 20) +
+                              " MB of decoder memory)";
+            return {};
+        }
+        return turned(picture.convertToFormat(QImage::Format_RGB888), header->turn);
+    }
+    const std::int64_t pixels = std::int64_t(header->stored.width()) * header->stored.height();
+    if (pixels > kWholeDecodePixelLimit) {
+        error = tooLarge(header->stored);
+        return {};
+    }
+    QImageReader reader(device.get());
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    // The toolkit's own bound is lower than pictures people have; this tool's bound is checked
+    // above, from the header, and leaves room for 16 bits a channel.
+    static std::once_flag raised;
+    std::call_once(raised, [] {
+        QImageReader::setAllocationLimit(int((kWholeDecodePixelLimit * 8) >> 20));
+    });
+    if (reader.supportsOption(QImageIOHandler::ScaledSize) && needed != header->stored)
+        reader.setScaledSize(needed);
+    std::unique_lock<std::mutex> wait(wholeDecodeLock, std::defer_lock);
+    if (pixels > kSharedDecodePixels)
+        wait.lock();
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        error = reader.errorString().toStdString();
+        return {};
+    }
+    return flattened(std::move(picture));
+}
+
+QSize madeSize(QSize photo, QSize box, content::ViewBox view) {
+    const QSize fitted = fittedSize(photo, box);
+    const QSize area(view.width, view.height);
+    if (fitPicture(fitted, area).drawn.size() == area)
+        return fitted;
+    // How far the photo, drawn as large as the view holds, would fall short of filling it.
+    const double scale =
+        std::min(double(area.width()) / photo.width(), double(area.height()) / photo.height());
+    const double shortBy =
+        std::max(area.width() - photo.width() * scale, area.height() - photo.height() * scale);
+    if (shortBy >= 1.0)
+        return fitted;
+    // The box's proportions, at most the photo's size; a pixel either way where rounding needs.
+    const double within = std::min({1.0, double(photo.width()) / box.width(),
+                                    double(photo.height()) / box.height()});
+    const QSize cut(std::max(1, int(std::lround(box.width() * within))),
+                    std::max(1, int(std::lround(box.height() * within))));
+    for (const QSize candidate : {cut, QSize(cut.width(), cut.height() - 1),
+                                  QSize(cut.width() - 1, cut.height()),
+                                  QSize(cut.width() - 1, cut.height() - 1)})
+        if (!candidate.isEmpty() && fitPicture(candidate, area).drawn.size() == area)
+            return candidate;
+    return fitted;
 }
 
 QSize fittedSize(QSize picture, QSize box) {
@@ -187,6 +437,41 @@ QImage coverAndCut(const QImage& picture, QSize size) {
     const QImage cut = picture.copy((picture.width() - cutWidth) / 2,
                                     (picture.height() - cutHeight) / 2, cutWidth, cutHeight);
     return areaAverage(cut, size);
+}
+
+QImage coverAround(const QImage& source, QSize design, QSize large, QRectF place) {
+    const QImage picture = source.convertToFormat(QImage::Format_RGB888);
+    const double scale = std::max(double(design.width()) / picture.width(),
+                                  double(design.height()) / picture.height());
+    const int cutWidth = std::min(picture.width(), int(std::lround(design.width() / scale)));
+    const int cutHeight = std::min(picture.height(), int(std::lround(design.height() / scale)));
+    // Source pixels per pixel of the large picture, and the source area it shows.
+    const double across = double(cutWidth) / place.width();
+    const double down = double(cutHeight) / place.height();
+    const double left = (picture.width() - cutWidth) / 2 - place.x() * across;
+    const double top = (picture.height() - cutHeight) / 2 - place.y() * down;
+    const int width = std::max(1, int(std::lround(large.width() * across)));
+    const int height = std::max(1, int(std::lround(large.height() * down)));
+    const auto mirror = [](int i, int n) {
+        for (;;) {
+            if (i < 0)
+                i = -i - 1;
+            else if (i >= n)
+                i = 2 * n - i - 1;
+            else
+                return i;
+        }
+    };
+    QImage area(width, height, QImage::Format_RGB888);
+    const int x0 = int(std::lround(left));
+    const int y0 = int(std::lround(top));
+    for (int y = 0; y < height; ++y) {
+        const uchar* from = picture.constScanLine(mirror(y0 + y, picture.height()));
+        uchar* to = area.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            std::memcpy(to + 3 * x, from + 3 * mirror(x0 + x, picture.width()), 3);
+    }
+    return areaAverage(area, large);
 }
 
 content::RgbRows rowsOf(const QImage& picture) {
