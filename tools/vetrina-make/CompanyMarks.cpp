@@ -31,7 +31,7 @@ QImage readLogo(const std::string& path, std::string& error) {
     }
     QImage logo = reader.read();
     if (logo.isNull())
-        return readPicture(path, error); // HEIC and the rest, without transparency
+        return readPicture(path, QSize(416, 416), Reach::Fit, error); // HEIC, without transparency
     return logo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
