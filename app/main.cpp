@@ -7,6 +7,7 @@
 #include "app/modes/LaunchOptions.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
+#include "app/modes/ScreenPower.h"
 #include "app/modes/ScreenSaverInhibit.h"
 #include "app/modes/StartupSoundHold.h"
 #include "content/ContentFolder.h"
@@ -99,10 +100,26 @@ int main(int argc, char* argv[]) {
     }
     std::unique_ptr<KioskMode> kiosk;
     std::unique_ptr<ScreenSaverInhibit> screenSaverHold;
+    ScreenPower screenPower;
     if (options.kiosk) {
         kiosk = std::make_unique<KioskMode>(FrmMain, *frame, options);
-        screenSaverHold = std::make_unique<ScreenSaverInhibit>(
-            title, QStringLiteral("A presentation is on show"));
+        const auto holdScreen = [&] {
+            screenSaverHold = std::make_unique<ScreenSaverInhibit>(
+                title, QStringLiteral("A presentation is on show"));
+        };
+        holdScreen();
+        // The screen saver is held off only while the screen is meant to be on.
+        QObject::connect(kiosk.get(), &KioskMode::screenWanted, [&, holdScreen](bool on) {
+            if (on) {
+                screenPower.switchOn();
+                if (!screenSaverHold)
+                    holdScreen();
+            } else {
+                screenSaverHold.reset();
+                screenPower.switchOff();
+            }
+        });
+        kiosk->checkHours();
     }
     const int code = application.exec();
     // The window is gone, and the process follows within a second whatever closing the

@@ -17,10 +17,10 @@
 #include <cstdio>
 
 KioskMode::KioskMode(TFrmMain& window, FullScreenFrame& frame, const LaunchOptions& options,
-                     Clock clock)
+                     Clock clock, TimeOfDay timeOfDay)
     : window_(window), frame_(frame), idleReturn_(options.idleReturn),
       slideEvery_(options.slideshow), clock_(std::move(clock)), lastInput_(clock_()),
-      fullScreen_(frame.isFullScreen()) {
+      fullScreen_(frame.isFullScreen()), hours_(options.hours), timeOfDay_(std::move(timeOfDay)) {
     frame.setCloseLocked(true);
     // A button that does nothing only puzzles a visitor: the staff key is the way out.
     if (window.ImgExit != nullptr)
@@ -81,6 +81,7 @@ bool KioskMode::inputSeen(QEvent* event) {
     }
     lastInput_ = clock_();
     returned_ = false;
+    screenOffSinceInput_ = false;
     const bool button = event->type() == QEvent::MouseButtonPress ||
                         event->type() == QEvent::MouseButtonRelease ||
                         event->type() == QEvent::MouseButtonDblClick;
@@ -134,6 +135,7 @@ bool KioskMode::sameTouchAsWake(const QEvent& press) const {
 
 void KioskMode::check() {
     keepOnScreen();
+    checkHours();
     const auto now = clock_();
     // A message on screen holds everything up: its own event loop runs these checks meanwhile.
     if (!returned_ && now - lastInput_ >= idleReturn_) {
@@ -146,6 +148,37 @@ void KioskMode::check() {
     }
     if (slideshow_ && now >= nextSlide_ && QApplication::activeModalWidget() == nullptr)
         nextSlide();
+}
+
+void KioskMode::checkHours() {
+    if (!hours_)
+        return;
+    const bool open = hours_->openAt(timeOfDay_());
+    if (open != open_) {
+        open_ = open;
+        if (open) {
+            logEvent("opening hours: screen on");
+            screenOffSinceInput_ = false;
+            emit screenWanted(true);
+            if (window_.MplBackground.Mode() == sound::PlayerMode::Paused)
+                runGuarded([this] { window_.MplBackground.Play(); });
+        } else {
+            logEvent("closing time: screen off");
+            screenOffSinceInput_ = true;
+            emit screenWanted(false);
+            if (window_.MplBackground.Mode() == sound::PlayerMode::Playing)
+                runGuarded([this] { window_.MplBackground.Pause(); });
+        }
+        return;
+    }
+    // A touch at night lights the screen, as the X server does by itself: off again when the
+    // passer-by has gone.
+    constexpr auto nightTouch = std::chrono::minutes(1);
+    if (!open_ && !screenOffSinceInput_ && clock_() - lastInput_ >= nightTouch) {
+        logEvent("out of hours: screen off again after an input");
+        screenOffSinceInput_ = true;
+        emit screenWanted(false);
+    }
 }
 
 void KioskMode::keepOnScreen() {
@@ -195,7 +228,8 @@ void KioskMode::returnToStart() {
     }
     if (window_.LblAlbumDescription != nullptr)
         window_.LblAlbumDescription->setText(QString::fromUtf8(AlbumDesign::noPhotoHint));
-    if (window_.MplBackground.Mode() == sound::PlayerMode::Paused)
+    // Out of the hours the music stays off.
+    if (open_ && window_.MplBackground.Mode() == sound::PlayerMode::Paused)
         runGuarded([this] { window_.MplBackground.Play(); });
 }
 

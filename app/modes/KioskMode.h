@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QTime>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -21,14 +22,31 @@ class KioskMode : public QObject {
 
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // The wall clock's time of day, for the opening hours.
+    using TimeOfDay = std::function<QTime()>;
 
-    // Locks the frame's exit and watches every input of the application. The clock is for tests;
-    // the checks run once a second on their own.
+    // Locks the frame's exit and watches every input of the application. The clocks are for
+    // tests; the checks run once a second on their own.
     KioskMode(TFrmMain& window, FullScreenFrame& frame, const LaunchOptions& options,
-              Clock clock = &std::chrono::steady_clock::now);
+              Clock clock = &std::chrono::steady_clock::now,
+              TimeOfDay timeOfDay = &QTime::currentTime);
 
-    // Acts on the time passed since the last input: the return to the start, the next slide.
+    // Acts on the time passed since the last input: the return to the start, the next slide;
+    // and on the time of day.
     void check();
+
+    // Switches the screen and the music off out of the opening hours and on inside them; at
+    // start, for a kiosk started at night, and then with every check.
+    void checkHours();
+
+    bool open() const { return open_; }
+
+signals:
+    // The screen is to be switched off (out of the hours, and again after a touch there) or on;
+    // the screen saver's hold goes with it.
+    void screenWanted(bool on);
+
+public:
 
     bool slideshowRunning() const { return slideshow_; }
 
@@ -79,4 +97,8 @@ private:
     bool swallowingRelease_ = false;
     bool backOnScreenLogged_ = false;
     const bool fullScreen_; // as the frame was put on the screen, and must stay
+    const std::optional<OpeningHours> hours_;
+    const TimeOfDay timeOfDay_;
+    bool open_ = true;
+    bool screenOffSinceInput_ = false; // out of the hours, and no input since the screen went off
 };

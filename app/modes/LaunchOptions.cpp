@@ -60,7 +60,12 @@ LaunchParse parseLaunchOptions(const QStringList& arguments) {
         QStringLiteral("Kiosk: while nobody is there, shows the photos one after another, "
                        "each for this many seconds."),
         QStringLiteral("seconds"));
-    parser.addOptions({help, fullScreen, kiosk, idle, slideshow});
+    const QCommandLineOption hours(
+        QStringLiteral("hours"),
+        QStringLiteral("Kiosk: the opening hours, such as 08:00-20:00 or 20:00-02:00; out of "
+                       "them the screen and the music are off."),
+        QStringLiteral("from-to"));
+    parser.addOptions({help, fullScreen, kiosk, idle, slideshow, hours});
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("The content folder (a name starting with - "
                                                 "comes after --)."),
@@ -89,7 +94,7 @@ LaunchParse parseLaunchOptions(const QStringList& arguments) {
         return failure(QFile::decodeName(QByteArray::fromStdString(folder.problem)) +
                        QStringLiteral("."));
     options.contentFolder = folder.folder;
-    for (const QCommandLineOption* kioskOnly : {&idle, &slideshow}) {
+    for (const QCommandLineOption* kioskOnly : {&idle, &slideshow, &hours}) {
         if (parser.isSet(*kioskOnly) && !options.kiosk)
             return failure(QStringLiteral("--%1 works only with --kiosk.")
                                .arg(kioskOnly->names().constFirst()));
@@ -109,6 +114,13 @@ LaunchParse parseLaunchOptions(const QStringList& arguments) {
                                           "to 3600, not \"%1\".")
                                .arg(parser.value(slideshow)));
         options.slideshow = std::chrono::seconds(*seconds);
+    }
+    if (parser.isSet(hours)) {
+        options.hours = parseOpeningHours(parser.value(hours));
+        if (!options.hours)
+            return failure(QStringLiteral("--hours takes an opening and a closing time on a "
+                                          "24-hour clock, such as 08:00-20:00, not \"%1\".")
+                               .arg(parser.value(hours)));
     }
     return parse;
 }

@@ -28,7 +28,9 @@ protected:
         window->setFocus();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->CntAlbum != nullptr; }));
-        kiosk = std::make_unique<KioskMode>(*window, *frame, options, [this] { return now; });
+        kiosk = std::make_unique<KioskMode>(
+            *window, *frame, options, [this] { return now; }, [this] { return timeOfDay; });
+        QObject::connect(kiosk.get(), &KioskMode::screenWanted, [this](bool on) { screenOrders << on; });
     }
 
     void TearDown() override {
@@ -63,6 +65,8 @@ protected:
     static constexpr QPoint audioOffButton{924 + 26, 496 + 26};
 
     Time now{};
+    QTime timeOfDay{12, 0};
+    QList<bool> screenOrders; // every order to switch the screen on (true) or off
     std::unique_ptr<FullScreenFrame> frame;
     std::unique_ptr<KioskMode> kiosk;
 };
@@ -244,5 +248,79 @@ TEST_P(KioskAwayTest, TheFrameComesBackWithoutWaitingForTheNextCheck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, KioskAwayTest, testing::Values(Away::Minimised, Away::Hidden));
+
+// A day of the kiosk's clock: at each time, whether it is open, and the screen switched only at
+// the changes, the music with it.
+struct HoursStep {
+    QTime time;
+    bool open;
+};
+
+struct HoursCase {
+    const char* hours;
+    std::vector<HoursStep> day;
+};
+
+void PrintTo(const HoursCase& c, std::ostream* out) { *out << c.hours; }
+
+class KioskHoursTest : public KioskModeTest, public testing::WithParamInterface<HoursCase> {};
+
+TEST_P(KioskHoursTest, TheScreenAndTheMusicGoOffOutOfTheHoursAndOnInside) {
+    LaunchOptions options;
+    options.hours = parseOpeningHours(QString::fromUtf8(GetParam().hours));
+    ASSERT_TRUE(options.hours);
+    timeOfDay = GetParam().day.front().time;
+    startKiosk(options);
+    ASSERT_EQ(window->MplBackground.Mode(), PlayerMode::Playing);
+    QList<bool> expectedOrders;
+    bool open = true; // as the kiosk starts
+    for (const HoursStep& step : GetParam().day) {
+        timeOfDay = step.time;
+        // Somebody there all along: the hours alone decide.
+        moveTo(QPoint(600, 100 + static_cast<int>(expectedOrders.size())));
+        wait(1s);
+        if (step.open != open)
+            expectedOrders << step.open;
+        open = step.open;
+        EXPECT_EQ(kiosk->open(), step.open) << step.time.toString().toStdString();
+        EXPECT_EQ(screenOrders, expectedOrders) << step.time.toString().toStdString();
+        EXPECT_EQ(window->MplBackground.Mode(), open ? PlayerMode::Playing : PlayerMode::Paused)
+            << step.time.toString().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, KioskHoursTest,
+    testing::ValuesIn(std::vector<HoursCase>{
+        {"08:00-20:00",
+         {{{12, 0}, true}, {{19, 59, 59}, true}, {{20, 0}, false}, {{23, 59}, false},
+          {{0, 0}, false}, {{7, 59}, false}, {{8, 0}, true}}},
+        // Started in the night, across midnight.
+        {"20:00-02:00",
+         {{{3, 0}, false}, {{19, 59}, false}, {{20, 0}, true}, {{23, 59, 59}, true},
+          {{0, 0}, true}, {{1, 59}, true}, {{2, 0}, false}, {{12, 0}, false}}},
+    }));
+
+TEST_F(KioskModeTest, OutOfTheHoursTheIdleReturnLeavesTheMusicOffAndATouchLightsTheScreenAMinute) {
+    LaunchOptions options;
+    options.hours = parseOpeningHours(QStringLiteral("08:00-20:00"));
+    timeOfDay = QTime(21, 0);
+    startKiosk(options);
+    kiosk->checkHours();
+    ASSERT_EQ(screenOrders, QList<bool>{false});
+    clickDesign(albumButton);
+    wait(3min);
+    EXPECT_TRUE(panelsShown().isEmpty());
+    EXPECT_EQ(window->MplBackground.Mode(), PlayerMode::Paused);
+    // The touch woke the screen, as the X server does: off again once nobody is there.
+    EXPECT_EQ(screenOrders, (QList<bool>{false, false}));
+    moveTo({600, 300});
+    wait(59s);
+    EXPECT_EQ(screenOrders, (QList<bool>{false, false}));
+    wait(1s);
+    EXPECT_EQ(screenOrders, (QList<bool>{false, false, false}));
+    wait(10min);
+    EXPECT_EQ(screenOrders, (QList<bool>{false, false, false}));
+}
 
 } // namespace
