@@ -4,6 +4,7 @@
 #include "app/ExceptionDisplay.h"
 #include "app/modes/FullScreenFrame.h"
 #include "app/modes/KioskMode.h"
+#include "app/modes/KioskSetupCheck.h"
 #include "app/modes/LaunchOptions.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -61,6 +63,14 @@ int main(int argc, char* argv[]) {
         return launch.exitCode;
     }
     const LaunchOptions& options = launch.options;
+    if (options.check) {
+        // The checker needs fonts, never a screen: the owner may ask from a terminal over SSH.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        int toolkitArgc = argc > 0 ? 1 : 0;
+        QApplication application(toolkitArgc, argv);
+        return checkKioskSetup(options, std::cout);
+    }
     preferXWayland();
     if (const QString missing = missingDisplay(); !missing.isEmpty()) {
         std::fprintf(stderr, "vetrina: %s\n", qPrintable(missing));

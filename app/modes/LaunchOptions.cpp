@@ -65,7 +65,12 @@ LaunchParse parseLaunchOptions(const QStringList& arguments) {
         QStringLiteral("Kiosk: the opening hours, such as 08:00-20:00 or 20:00-02:00; out of "
                        "them the screen and the music are off."),
         QStringLiteral("from-to"));
-    parser.addOptions({help, fullScreen, kiosk, idle, slideshow, hours});
+    const QCommandLineOption check(
+        QStringLiteral("check"),
+        QStringLiteral("Kiosk: runs nothing, but tells what would run and from where, whether "
+                       "the content folder is in order and how the user service stands; exit "
+                       "code 0 when ready. Without a folder, the service's folder."));
+    parser.addOptions({help, fullScreen, kiosk, idle, slideshow, hours, check});
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("The content folder (a name starting with - "
                                                 "comes after --)."),
@@ -94,7 +99,7 @@ LaunchParse parseLaunchOptions(const QStringList& arguments) {
         return failure(QFile::decodeName(QByteArray::fromStdString(folder.problem)) +
                        QStringLiteral("."));
     options.contentFolder = folder.folder;
-    for (const QCommandLineOption* kioskOnly : {&idle, &slideshow, &hours}) {
+    for (const QCommandLineOption* kioskOnly : {&idle, &slideshow, &hours, &check}) {
         if (parser.isSet(*kioskOnly) && !options.kiosk)
             return failure(QStringLiteral("--%1 works only with --kiosk.")
                                .arg(kioskOnly->names().constFirst()));
@@ -115,6 +120,7 @@ LaunchParse parseLaunchOptions(const QStringList& arguments) {
                                .arg(parser.value(slideshow)));
         options.slideshow = std::chrono::seconds(*seconds);
     }
+    options.check = parser.isSet(check);
     if (parser.isSet(hours)) {
         options.hours = parseOpeningHours(parser.value(hours));
         if (!options.hours)

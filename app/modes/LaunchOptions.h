@@ -21,6 +21,8 @@ struct LaunchOptions {
     std::optional<std::chrono::seconds> slideshow;
     // Out of these hours a kiosk switches the screen and the music off.
     std::optional<OpeningHours> hours;
+    // Instead of running, a kiosk tells what would run and from where, and whether it is ready.
+    bool check = false;
     // The content folder named on the line, absolute and ending in its separator; empty for the
     // folder beside the executable.
     std::string contentFolder;
