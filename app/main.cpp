@@ -126,7 +126,9 @@ int main(int argc, char* argv[]) {
                     holdScreen();
             } else {
                 screenSaverHold.reset();
-                screenPower.switchOff();
+                if (!screenPower.switchOff())
+                    KioskMode::logEvent("the X server has no power management: the screen "
+                                        "stays lit");
             }
         });
         kiosk->checkHours();

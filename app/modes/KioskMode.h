@@ -58,6 +58,9 @@ public:
     // outside, for whatever supervises it to start it again.
     void keepOnScreen();
 
+    // One line on standard error for each event of the kiosk, for the journal.
+    static void logEvent(const char* what);
+
     // The exit code of a kiosk whose window was taken away from outside.
     static constexpr int windowLostExitCode = 3;
 
@@ -70,8 +73,6 @@ private:
     bool inputSeen(QEvent* event);
     static QPoint pointerPlace(const QEvent& event);
     bool sameTouchAsWake(const QEvent& press) const;
-    // One line on standard error for each event of the kiosk, for the journal.
-    static void logEvent(const char* what);
     // Closes every panel and message, hides the hint and switches the music back on.
     void returnToStart();
     void startSlideshow();
