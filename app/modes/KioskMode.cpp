@@ -14,6 +14,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
+#include <QTouchEvent>
+#include <QWindow>
+#include <cmath>
 #include <cstdio>
 
 KioskMode::KioskMode(TFrmMain& window, FullScreenFrame& frame, const LaunchOptions& options,
@@ -59,6 +62,8 @@ bool KioskMode::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->spontaneous() && inputSeen(event))
+        return true;
+    if (event->spontaneous() && swipeSeen(watched, event))
         return true;
     return QObject::eventFilter(watched, event);
 }
@@ -109,6 +114,67 @@ bool KioskMode::inputSeen(QEvent* event) {
     wakePlace_ = event->type() == QEvent::MouseMove ? pointerPlace(*event) : noPlace;
     swallowingRelease_ = event->type() == QEvent::MouseButtonPress;
     return event->type() != QEvent::MouseMove;
+}
+
+bool KioskMode::swipeSeen(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        // The release made up for the finger that swiped, after the step was taken: kept from
+        // the widget under it, which would take it for a click, not from the window, which
+        // ends the press with it.
+        if (swallowingSwipeRelease_ && !watched->isWindowType()) {
+            swallowingSwipeRelease_ = false;
+            return true;
+        }
+        return false;
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        break;
+    default:
+        return false;
+    }
+    // The window has every touch first, whatever widget lies under it.
+    if (!watched->isWindowType())
+        return false;
+    const auto& touch = static_cast<const QTouchEvent&>(*event);
+    if (event->type() == QEvent::TouchBegin) {
+        swallowingSwipeRelease_ = false;
+        swipeStart_.reset();
+        if (touch.pointCount() == 1)
+            swipeStart_ = touch.points().constFirst().globalPosition();
+        return false;
+    }
+    if (touch.pointCount() != 1 || event->type() == QEvent::TouchCancel) {
+        swipeStart_.reset(); // two fingers, or taken away: no swipe
+        return false;
+    }
+    if (event->type() != QEvent::TouchEnd || !swipeStart_)
+        return false;
+    const QPointF start = *swipeStart_;
+    swipeStart_.reset();
+    const QPointF way = touch.points().constFirst().globalPosition() - start;
+    // Long enough not to be a tap that slid, and more across than up or down.
+    constexpr double swipeLength = 60;
+    if (std::abs(way.x()) < swipeLength || std::abs(way.x()) < 2 * std::abs(way.y()))
+        return false;
+    const bool forward = way.x() < 0; // drawn to the left: the next, as a page turned
+    const auto over = [&](const QWidget* panel) {
+        return panel != nullptr && panel->isVisible() &&
+               panel->rect().contains(panel->mapFromGlobal(start).toPoint());
+    };
+    ImageControl* arrow = nullptr;
+    if (over(window_.CntZoom))
+        arrow = forward ? window_.ImgZoomNext : window_.ImgZoomBack;
+    else if (over(window_.CntAlbum))
+        arrow = forward ? window_.ImgAlbumNext : window_.ImgAlbumBack;
+    if (arrow == nullptr || !arrow->isVisible())
+        return false;
+    swallowingSwipeRelease_ = true;
+    // As a click on the arrow: its handler, its cue.
+    emit arrow->clicked();
+    return false;
 }
 
 QPoint KioskMode::pointerPlace(const QEvent& event) {

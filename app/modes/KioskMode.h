@@ -47,7 +47,6 @@ signals:
     void screenWanted(bool on);
 
 public:
-
     bool slideshowRunning() const { return slideshow_; }
 
     // The staff's way out: Ctrl+Alt+Shift+Q.
@@ -72,6 +71,9 @@ private:
     // Returns whether the input is used up by that.
     bool inputSeen(QEvent* event);
     static QPoint pointerPlace(const QEvent& event);
+    // A finger drawn left or right over the album board or the zoom view steps like the arrow
+    // on that side, where it is shown. Returns whether the input is used up by that.
+    bool swipeSeen(QObject* watched, QEvent* event);
     bool sameTouchAsWake(const QEvent& press) const;
     // Closes every panel and message, hides the hint and switches the music back on.
     void returnToStart();
@@ -96,6 +98,8 @@ private:
     QPoint wakePlace_ = noPlace;
     std::chrono::steady_clock::time_point wakeTime_;
     bool swallowingRelease_ = false;
+    std::optional<QPointF> swipeStart_;   // where the one finger on the screen came down
+    bool swallowingSwipeRelease_ = false; // the press made up for the finger must not click
     bool backOnScreenLogged_ = false;
     const bool fullScreen_; // as the frame was put on the screen, and must stay
     const std::optional<OpeningHours> hours_;

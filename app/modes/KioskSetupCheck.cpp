@@ -18,7 +18,9 @@ namespace {
 
 constexpr auto serviceName = "vetrina-kiosk.service";
 
-std::string text(const QString& value) { return value.toStdString(); }
+std::string text(const QString& value) {
+    return value.toStdString();
+}
 
 // The line the service would start, as the owner could type it.
 QString commandLine(const QString& program, const LaunchOptions& options, const QString& folder) {
@@ -29,8 +31,9 @@ QString commandLine(const QString& program, const LaunchOptions& options, const 
         words << QStringLiteral("--slideshow") << QString::number(options.slideshow->count());
     if (options.hours) {
         const auto clock = [](int minutes) {
-            return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QChar('0')).arg(
-                minutes % 60, 2, 10, QChar('0'));
+            return QStringLiteral("%1:%2")
+                .arg(minutes / 60, 2, 10, QChar('0'))
+                .arg(minutes % 60, 2, 10, QChar('0'));
         };
         words << QStringLiteral("--hours")
               << clock(options.hours->opens) + QChar('-') + clock(options.hours->closes);
@@ -158,9 +161,11 @@ int checkKioskSetup(const LaunchOptions& options, std::ostream& out) {
             good = false;
         }
     }
-    const QString autostart = QDir::homePath() + QStringLiteral("/.config/autostart/vetrina-kiosk.desktop");
+    const QString autostart =
+        QDir::homePath() + QStringLiteral("/.config/autostart/vetrina-kiosk.desktop");
     out << "Autostart:      " << text(autostart)
-        << (QFileInfo::exists(autostart) ? "\n" : " is missing: the session will not start the service\n");
+        << (QFileInfo::exists(autostart) ? "\n"
+                                         : " is missing: the session will not start the service\n");
     reportService(out);
     out << (good ? "The kiosk is ready.\n" : "The kiosk is not ready.\n");
     return good ? 0 : 1;

@@ -14,7 +14,8 @@ Display* x11Display() {
 bool hasPowerManagement(Display* display) {
     int event = 0;
     int error = 0;
-    return display != nullptr && DPMSQueryExtension(display, &event, &error) && DPMSCapable(display);
+    return display != nullptr && DPMSQueryExtension(display, &event, &error) &&
+           DPMSCapable(display);
 }
 
 } // namespace

@@ -10,12 +10,15 @@ struct HoursCase {
     bool open;
 };
 
-void PrintTo(const HoursCase& c, std::ostream* out) { *out << c.hours << " at " << c.time; }
+void PrintTo(const HoursCase& c, std::ostream* out) {
+    *out << c.hours << " at " << c.time;
+}
 
 class OpeningHoursTest : public testing::TestWithParam<HoursCase> {};
 
 TEST_P(OpeningHoursTest, OpenFromTheOpeningUpToButNotAtTheClosing) {
-    const std::optional<OpeningHours> hours = parseOpeningHours(QString::fromUtf8(GetParam().hours));
+    const std::optional<OpeningHours> hours =
+        parseOpeningHours(QString::fromUtf8(GetParam().hours));
     ASSERT_TRUE(hours);
     EXPECT_EQ(hours->openAt(QTime::fromString(QString::fromUtf8(GetParam().time), "HH:mm:ss")),
               GetParam().open)
