@@ -261,7 +261,7 @@ void KioskMode::keepOnScreen() {
     const bool onTop = QGuiApplication::applicationState() == Qt::ApplicationActive &&
                        !NativeWindow::coveredByAnotherProgram(frame_);
     if (shown && onTop) {
-        backOnScreenLogged_ = false;
+        backOnScreenLogged_ = nullptr;
         return;
     }
     frame_.setWindowState((frame_.windowState() & ~Qt::WindowMinimized) |
@@ -274,9 +274,11 @@ void KioskMode::keepOnScreen() {
         modal->raise();
         modal->activateWindow();
     }
-    if (!backOnScreenLogged_)
-        logEvent(shown ? "raised over another window" : "brought back full screen");
-    backOnScreenLogged_ = true;
+    // Once for each way it was taken away, not at every check while a menu stays over it.
+    const char* what = shown ? "raised over another window" : "brought back full screen";
+    if (backOnScreenLogged_ != what)
+        logEvent(what);
+    backOnScreenLogged_ = what;
 }
 
 void KioskMode::returnToStart() {

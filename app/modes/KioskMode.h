@@ -100,7 +100,7 @@ private:
     bool swallowingRelease_ = false;
     std::optional<QPointF> swipeStart_;   // where the one finger on the screen came down
     bool swallowingSwipeRelease_ = false; // the press made up for the finger must not click
-    bool backOnScreenLogged_ = false;
+    const char* backOnScreenLogged_ = nullptr; // the last way back logged, until on screen
     const bool fullScreen_; // as the frame was put on the screen, and must stay
     const std::optional<OpeningHours> hours_;
     const TimeOfDay timeOfDay_;
