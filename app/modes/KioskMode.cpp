@@ -58,6 +58,7 @@ bool KioskMode::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Hide))
         QTimer::singleShot(0, this, &KioskMode::keepOnScreen);
     if (event->type() == QEvent::KeyPress && isStaffKey(*static_cast<QKeyEvent*>(event))) {
+        logEvent("ended by the staff key");
         frame_.closeUnlocked();
         return true;
     }
