@@ -38,6 +38,9 @@ bool HintController::eventFilter(QObject* watched, QEvent* event) {
     auto* button = static_cast<ImageControl*>(watched);
     switch (event->type()) {
     case QEvent::Enter:
+        // A company may word a hint as nothing: the button then has none, as if unwatched.
+        if (button->hint().isEmpty())
+            break;
         entered(button, static_cast<QEnterEvent*>(event)->globalPosition().toPoint());
         break;
     case QEvent::MouseMove:

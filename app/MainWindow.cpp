@@ -7,6 +7,7 @@
 #include "app/ImageControl.h"
 #include "app/MainWindowDesign.h"
 #include "app/modes/KeyNavigation.h"
+#include "app/album/AlbumDesign.h"
 #include "content/ContentFolder.h"
 #include "content/Descriptions.h"
 #include "content/RegularFile.h"
@@ -48,7 +49,9 @@ QPoint centredPosition(QSize screen, QSize window) {
 
 TFrmMain::TFrmMain(std::string programFolder)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      programFolder_(std::move(programFolder)) {
+      programFolder_(std::move(programFolder)),
+      companyTexts_(content::readCompanyTexts(programFolder_)),
+      noPhotoText_(QString::fromUtf8(AlbumDesign::noPhotoHint)) {
     setObjectName("FrmMain");
     setWindowTitle(QGuiApplication::applicationDisplayName());
     setFixedSize(MainWindowDesign::clientSize);
@@ -108,7 +111,7 @@ void TFrmMain::buildMainButtons() {
         button->setPicture(builtInPicture(design.picture));
         button->setTransparent(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setHint(QString::fromUtf8(design.hint));
+        button->setHint(interfaceWording(design.name).value_or(QString::fromUtf8(design.hint)));
         Hints.watch(button);
         const auto binding = std::ranges::find(mainButtonBindings, std::string_view(design.name),
                                                &MainButtonBinding::name);
@@ -116,6 +119,21 @@ void TFrmMain::buildMainButtons() {
         this->*binding->control = button;
         bindClick(button, binding->onClick);
     }
+}
+
+std::optional<QString> TFrmMain::interfaceWording(std::string_view control) const {
+    if (!companyTexts_)
+        return std::nullopt;
+    const std::optional<std::size_t> index = content::interfaceTextOf(control);
+    if (!index)
+        return std::nullopt;
+    const content::ShownWording wording = content::shownWording(
+        *index, companyTexts_->language, companyTexts_->interfaceTexts[*index]);
+    QString text = QString::fromStdString(wording.text);
+    // Hints show no underline markers; a caption the company wrote is shown as written.
+    if (wording.asWritten && content::kInterfaceTexts[*index].kind != content::Wording::Hint)
+        text.replace(u'&', QStringLiteral("&&"));
+    return text;
 }
 
 void TFrmMain::bindClick(ImageControl* button, void (TFrmMain::*onClick)()) {
@@ -191,9 +209,14 @@ void TFrmMain::FormCreate() {
     runGuarded([this] { openPlayer(MplMouse, content::kHoverSound); });
     runGuarded([this] { openPlayer(MplClick, content::kClickSound); });
     Album.SetDefaults();
+    const content::AlbumSettings settings = content::readAlbumSettings(programFolder_);
+    if (settings.photos)
+        Album.SetPhotoCount(*settings.photos);
+    descriptionEncoding_ = settings.descriptions;
     // Lines past the last page and the ends of very long lines can never show: not kept.
     content::readDescriptions(contentFile(content::kDescriptionsFile), Album.Descriptions,
                               Album.DescriptionLinesAsked(), Album.kDescriptionBytesShown);
+    content::takeDescriptionsAs(Album.Descriptions, descriptionEncoding_);
 }
 
 void TFrmMain::FormShow() {

@@ -2,7 +2,9 @@
 
 #include "app/HintController.h"
 #include "app/ScaledBackground.h"
+#include "content/AlbumFile.h"
 #include "content/AlbumModel.h"
+#include "content/CompanyTexts.h"
 #include "sound/MediaPlayer.h"
 
 #include <QImage>
@@ -47,6 +49,8 @@ public:
     void buildHiddenControls();
 
     const content::AlbumModel& album() const { return Album; }
+    // What the description under the board says while the pointer rests on no thumbnail.
+    const QString& noPhotoText() const { return noPhotoText_; }
     // The pictures prepared ahead of the visitor's steps; null until the album is built.
     NeighbourPictures* neighbourPictures() const { return neighbours_; }
 
@@ -135,6 +139,10 @@ private:
     std::string contentFile(std::string_view relativePath) const;
     // The company's own symbol in the company button, where the content folder has one.
     void showCompanyLogo();
+    // The interface's wording for a control, where the texts file chooses it; nothing keeps the
+    // design's.
+    std::optional<QString> interfaceWording(std::string_view control) const;
+    void applyInterfaceTexts();
 
     std::string programFolder_;
     // The background picture, read beside the building of the window; FormShow takes it.
@@ -144,6 +152,10 @@ private:
     bool firstFrameSeen_ = false;
     bool hiddenControlsBuilt_ = false;
     content::AlbumModel Album;
+    // The company's texts file, read once; nothing when the folder has none.
+    std::optional<content::CompanyTexts> companyTexts_;
+    content::DescriptionEncoding descriptionEncoding_ = content::DescriptionEncoding::Windows1252;
+    QString noPhotoText_;
     NeighbourPictures* neighbours_ = nullptr;
     // The album's views by slot, 1 at index 0: every page fill asks for each.
     std::vector<ImageView*> slotViews_;

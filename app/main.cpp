@@ -6,7 +6,9 @@
 #include "app/MainWindowDesign.h"
 #include "app/modes/FullScreenFrame.h"
 #include "app/modes/KioskMode.h"
+#include "app/modes/KioskSetupCheck.h"
 #include "app/modes/LaunchOptions.h"
+#include "app/modes/ScreenPower.h"
 #include "app/modes/ScreenSaverInhibit.h"
 #include "app/modes/StartupSoundHold.h"
 #include "content/ContentFolder.h"
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -60,6 +63,14 @@ int main(int argc, char* argv[]) {
         return launch.exitCode;
     }
     const LaunchOptions& options = launch.options;
+    if (options.check) {
+        // The checker needs fonts, never a screen: the owner may ask from a terminal over SSH.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        int toolkitArgc = argc > 0 ? 1 : 0;
+        QApplication application(toolkitArgc, argv);
+        return checkKioskSetup(options, std::cout);
+    }
     preferXWayland();
     if (const QString missing = missingDisplay(); !missing.isEmpty()) {
         std::fprintf(stderr, "vetrina: %s\n", qPrintable(missing));
@@ -100,10 +111,28 @@ int main(int argc, char* argv[]) {
     }
     std::unique_ptr<KioskMode> kiosk;
     std::unique_ptr<ScreenSaverInhibit> screenSaverHold;
+    ScreenPower screenPower;
     if (options.kiosk) {
         kiosk = std::make_unique<KioskMode>(FrmMain, *frame, options);
-        screenSaverHold = std::make_unique<ScreenSaverInhibit>(
-            title, QStringLiteral("A presentation is on show"));
+        const auto holdScreen = [&] {
+            screenSaverHold = std::make_unique<ScreenSaverInhibit>(
+                title, QStringLiteral("A presentation is on show"));
+        };
+        holdScreen();
+        // The screen saver is held off only while the screen is meant to be on.
+        QObject::connect(kiosk.get(), &KioskMode::screenWanted, [&, holdScreen](bool on) {
+            if (on) {
+                screenPower.switchOn();
+                if (!screenSaverHold)
+                    holdScreen();
+            } else {
+                screenSaverHold.reset();
+                if (!screenPower.switchOff())
+                    KioskMode::logEvent("the X server has no power management: the screen "
+                                        "stays lit");
+            }
+        });
+        kiosk->checkHours();
     }
     const int code = application.exec();
     // The window is gone, and the process follows within a second whatever closing the

@@ -15,6 +15,11 @@ void AlbumModel::SetDefaults() {
     CurrentPhoto = -1;
 }
 
+void AlbumModel::SetPhotoCount(std::int32_t count) {
+    PhotoCount = count;
+    PageCount = (count + PhotosPerPage - 1) / PhotosPerPage;
+}
+
 std::int32_t AlbumModel::SlotPhoto(std::int32_t page, std::int32_t slot) const {
     return (page - 1) * PhotosPerPage + FirstPhoto + slot - 1;
 }

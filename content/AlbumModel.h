@@ -32,6 +32,8 @@ public:
 
     // Sets the built-in catalogue, page 1 and no photo opened yet.
     void SetDefaults();
+    // Makes the catalogue count photos from the first, in as many pages as they need.
+    void SetPhotoCount(std::int32_t count);
 
     // Photo number shown by a slot (from 1) of a page (from 1).
     std::int32_t SlotPhoto(std::int32_t page, std::int32_t slot) const;

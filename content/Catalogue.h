@@ -22,6 +22,9 @@ struct ViewBox {
 inline constexpr ViewBox kThumbnailView{137, 105};
 inline constexpr ViewBox kZoomView{641, 481};
 
+// A picture button of the window: the main row's and the panels'.
+inline constexpr ViewBox kButtonBox{52, 52};
+
 // The window, which the background picture covers whole.
 inline constexpr ViewBox kWindowBox{1024, 700};
 // The largest screen made pictures are sized for: a shop window's 4K screen.

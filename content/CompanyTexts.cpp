@@ -100,8 +100,14 @@ std::string normalisedKey(std::string_view written) {
 
 } // namespace
 
-CompanyTexts parseCompanyTexts(std::string_view bytes) {
-    CompanyTexts result;
+std::string decodeUtf8OrWindows1252(std::string_view bytes) {
+    std::size_t bad = 0;
+    return decoded(bytes, bad);
+}
+
+KeyedTexts parseKeyedTexts(std::string_view bytes, std::span<const std::string_view> keys) {
+    KeyedTexts result;
+    result.texts.resize(keys.size());
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
     std::size_t bad = 0;
@@ -111,7 +117,7 @@ CompanyTexts parseCompanyTexts(std::string_view bytes) {
         result.problems.push_back({line, "is not UTF-8: its odd characters are read as "
                                          "Windows-1252; save the file as UTF-8"});
     }
-    std::array<int, kCompanyTextKeys.size()> givenOn{};
+    std::vector<int> givenOn(keys.size());
     std::string_view rest = text;
     for (int number = 1; !rest.empty(); ++number) {
         const std::size_t end = rest.find('\n');
@@ -127,13 +133,12 @@ CompanyTexts parseCompanyTexts(std::string_view bytes) {
             continue;
         }
         const std::string key = normalisedKey(line.substr(0, colon));
-        const auto known = std::find_if(kCompanyTextKeys.begin(), kCompanyTextKeys.end(),
-                                        [&](const CompanyTextKey& k) { return k.key == key; });
-        if (known == kCompanyTextKeys.end()) {
+        const auto known = std::find(keys.begin(), keys.end(), key);
+        if (known == keys.end()) {
             result.problems.push_back({number, "has the unknown key \"" + key + "\": skipped"});
             continue;
         }
-        const auto index = static_cast<std::size_t>(known - kCompanyTextKeys.begin());
+        const auto index = static_cast<std::size_t>(known - keys.begin());
         if (givenOn[index] != 0)
             result.problems.push_back({number, "gives \"" + key + "\" again, after line " +
                                                    std::to_string(givenOn[index]) +
@@ -142,23 +147,81 @@ CompanyTexts parseCompanyTexts(std::string_view bytes) {
         std::string value(trimmed(line.substr(colon + 1)));
         std::replace(value.begin(), value.end(), '\t', ' ');
         result.texts[index] = std::move(value);
+        result.lines[key] = number;
     }
     return result;
 }
 
-std::optional<CompanyTexts> readCompanyTexts(const std::string& folder) {
-    RegularFile file(contentPath(folder, kCompanyTextsFile),
-                     static_cast<std::int64_t>(kCompanyTextsLimit));
+std::optional<KeyedTexts> readKeyedTexts(const std::string& path,
+                                         std::span<const std::string_view> keys) {
+    RegularFile file(path, static_cast<std::int64_t>(kCompanyTextsLimit));
     if (file.refusal() == RegularFile::Refusal::Missing)
         return std::nullopt;
-    if (file.refusal() == RegularFile::Refusal::TooLarge)
-        return CompanyTexts{{}, {{0, "is larger than 64 KiB: not a texts file"}}};
-    if (!file.isOpen())
-        return CompanyTexts{{}, {{0, "cannot be opened for reading"}}};
+    KeyedTexts refused;
+    refused.texts.resize(keys.size());
+    if (file.refusal() == RegularFile::Refusal::TooLarge) {
+        refused.problems.push_back({0, "is larger than 64 KiB: not a texts file"});
+        return refused;
+    }
+    if (!file.isOpen()) {
+        refused.problems.push_back({0, "cannot be opened for reading"});
+        return refused;
+    }
     const std::optional<std::string> bytes = file.readAll();
-    if (!bytes)
-        return CompanyTexts{{}, {{0, "cannot be read"}}};
-    return parseCompanyTexts(*bytes);
+    if (!bytes) {
+        refused.problems.push_back({0, "cannot be read"});
+        return refused;
+    }
+    return parseKeyedTexts(*bytes, keys);
+}
+
+namespace {
+
+// Every key of the texts file: the company's texts, the language, then the interface's wording.
+std::vector<std::string_view> textsFileKeys() {
+    std::vector<std::string_view> keys;
+    for (const CompanyTextKey& key : kCompanyTextKeys)
+        keys.push_back(key.key);
+    keys.push_back(kLanguageKey);
+    for (const InterfaceText& text : kInterfaceTexts)
+        keys.push_back(text.key);
+    return keys;
+}
+
+CompanyTexts companyTextsOf(KeyedTexts keyed) {
+    CompanyTexts result;
+    std::size_t at = 0;
+    for (std::optional<std::string>& text : result.texts)
+        text = std::move(keyed.texts[at++]);
+    if (const std::optional<std::string>& language = keyed.texts[at++]) {
+        if (const std::optional<Language> known = languageNamed(*language))
+            result.language = *known;
+        else
+            keyed.problems.push_back(
+                {keyed.lines[std::string(kLanguageKey)],
+                 "gives the language \"" + *language +
+                     "\", which the program does not know: the interface keeps its Italian "
+                     "(it); the languages are " + std::string(kLanguageNames)});
+    }
+    for (std::optional<std::string>& text : result.interfaceTexts)
+        text = std::move(keyed.texts[at++]);
+    result.problems = std::move(keyed.problems);
+    return result;
+}
+
+} // namespace
+
+CompanyTexts parseCompanyTexts(std::string_view bytes) {
+    const std::vector<std::string_view> keys = textsFileKeys();
+    return companyTextsOf(parseKeyedTexts(bytes, keys));
+}
+
+std::optional<CompanyTexts> readCompanyTexts(const std::string& folder) {
+    const std::vector<std::string_view> keys = textsFileKeys();
+    std::optional<KeyedTexts> keyed = readKeyedTexts(contentPath(folder, kCompanyTextsFile), keys);
+    if (!keyed)
+        return std::nullopt;
+    return companyTextsOf(std::move(*keyed));
 }
 
 } // namespace content

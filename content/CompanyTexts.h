@@ -1,9 +1,12 @@
 #pragma once
 
 #include "content/ContentPaths.h"
+#include "content/InterfaceTexts.h"
 
 #include <array>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,18 +38,48 @@ inline constexpr std::array<CompanyTextKey, 13> kCompanyTextKeys{{
 // Files larger than this are not texts for two panels: they are refused whole.
 inline constexpr std::size_t kCompanyTextsLimit = 64 * 1024;
 
-// What a texts file gives. Each line is "key: text"; blank lines and lines starting with "#" are
-// skipped; keys ignore letter case and the spaces around them. Text is UTF-8; a file that is not
-// is read as Windows-1252, as an older editor would have saved it.
+// A line of a "key: text" file that gives no text, or gives it oddly; line 0 is about the whole
+// file.
+struct TextsProblem {
+    int line;
+    std::string what;
+};
+
+// What a "key: text" file gives. Each line is "key: text"; blank lines and lines starting with
+// "#" are skipped; keys ignore letter case and the spaces around them. Text is UTF-8; a file that
+// is not is read as Windows-1252, as an older editor would have saved it.
+struct KeyedTexts {
+    // The text of each key asked for, in UTF-8; nothing where the file gives none.
+    std::vector<std::optional<std::string>> texts;
+    std::vector<TextsProblem> problems;
+    // The line that gave each key given, by its key.
+    std::map<std::string, int> lines;
+};
+
+// Reads a "key: text" file's bytes for the keys given (in small letters); never throws.
+KeyedTexts parseKeyedTexts(std::string_view bytes, std::span<const std::string_view> keys);
+
+// The "key: text" file at path: nothing when there is none, and no texts at all, with the
+// reason, when it cannot be read or is larger than kCompanyTextsLimit.
+std::optional<KeyedTexts> readKeyedTexts(const std::string& path,
+                                         std::span<const std::string_view> keys);
+
+// Text in UTF-8: its UTF-8 sequences as they are, each other byte read as Windows-1252.
+std::string decodeUtf8OrWindows1252(std::string_view bytes);
+
+// The key of the texts file that chooses the interface's language.
+inline constexpr std::string_view kLanguageKey = "language";
+
+// What a texts file gives, in the form of a keyed file.
 struct CompanyTexts {
     // The text of each key of kCompanyTextsKeys, in UTF-8; nothing where the file gives none.
     std::array<std::optional<std::string>, kCompanyTextKeys.size()> texts;
+    // The language of the interface's built-in wording.
+    Language language = Language::Italian;
+    // The company's own wording of each of kInterfaceTexts; nothing where the file gives none.
+    std::array<std::optional<std::string>, kInterfaceTexts.size()> interfaceTexts;
 
-    // A line that gives no text, or gives it oddly; line 0 is about the whole file.
-    struct Problem {
-        int line;
-        std::string what;
-    };
+    using Problem = TextsProblem;
     std::vector<Problem> problems;
 };
 

@@ -22,6 +22,8 @@ inline constexpr std::string_view kCompanyLogoDoubled = "Immagini\\Logo@2x.png";
 // The optional file of the company's own texts. Without it the panels show the texts of their
 // design.
 inline constexpr std::string_view kCompanyTextsFile = "Testi.txt";
+// The optional file that sizes the album and names the descriptions' encoding.
+inline constexpr std::string_view kAlbumFile = "Album.txt";
 
 // Prefixes of the numbered pictures; each ends in exactly one space before the number.
 inline constexpr std::string_view kThumbnailPrefix = "Ombre\\Immagine ";

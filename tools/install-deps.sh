@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libjpeg-dev libsndfile1-dev libopenal-dev libheif-dev qt6-image-formats-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wine fonts-dejavu-core fonts-urw-base35
-  xvfb xauth xdotool x11-utils openbox libxcb1-dev libxss-dev dbus-daemon
+  xvfb xauth xdotool x11-utils openbox libxcb1-dev libxss-dev libxext-dev dbus-daemon
   clang libclang-rt-14-dev
   groff-base
 )

@@ -147,8 +147,14 @@ void decodeAll(std::vector<SlotLoad>& loads) {
 }
 
 // Only what the label can show is decoded: a description line may be of any length.
-void showDescription(Label& label, std::string_view line) {
-    label.setText(fromWindows1252(line.substr(0, std::size_t(label.shownLimit()))));
+void showDescription(Label& label, std::string_view line, content::DescriptionEncoding encoding) {
+    if (encoding == content::DescriptionEncoding::Windows1252) {
+        label.setText(fromWindows1252(line.substr(0, std::size_t(label.shownLimit()))));
+        return;
+    }
+    // No UTF-16 unit takes more than three bytes of UTF-8.
+    const std::string_view shown = line.substr(0, 3 * std::size_t(label.shownLimit()));
+    label.setText(QString::fromStdString(content::decodeUtf8OrWindows1252(shown)));
 }
 
 // Puts a prepared picture into its view as its own load would have.
@@ -285,7 +291,7 @@ void TFrmMain::ShowZoomPhoto() {
         else
             openError = loadOrBlank(*ImgZoom, photo.path);
         if (const auto line = Album.DescriptionLine(Album.ZoomDescriptionIndex()))
-            showDescription(*LblZoomDescription, *line);
+            showDescription(*LblZoomDescription, *line, descriptionEncoding_);
     }
     const content::ArrowVisibility arrows = Album.ZoomArrows();
     ImgZoomBack->setVisible(arrows.back);
@@ -299,11 +305,11 @@ void TFrmMain::ImageEnViewMouseEnter(ImageView* sender) {
     playCue(MplMouse);
     const int slot = slotOfViewName(sender->objectName());
     if (const auto line = Album.DescriptionLine(Album.SlotDescriptionIndex(slot)))
-        showDescription(*LblAlbumDescription, *line);
+        showDescription(*LblAlbumDescription, *line, descriptionEncoding_);
 }
 
 void TFrmMain::ImageEnViewMouseLeave(ImageView*) {
-    LblAlbumDescription->setText(QString::fromUtf8(AlbumDesign::noPhotoHint));
+    LblAlbumDescription->setText(noPhotoText_);
 }
 
 void TFrmMain::ImageEnViewClick(ImageView* sender) {

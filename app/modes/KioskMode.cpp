@@ -14,13 +14,16 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
+#include <QTouchEvent>
+#include <QWindow>
+#include <cmath>
 #include <cstdio>
 
 KioskMode::KioskMode(TFrmMain& window, FullScreenFrame& frame, const LaunchOptions& options,
-                     Clock clock)
+                     Clock clock, TimeOfDay timeOfDay)
     : window_(window), frame_(frame), idleReturn_(options.idleReturn),
       slideEvery_(options.slideshow), clock_(std::move(clock)), lastInput_(clock_()),
-      fullScreen_(frame.isFullScreen()) {
+      fullScreen_(frame.isFullScreen()), hours_(options.hours), timeOfDay_(std::move(timeOfDay)) {
     frame.setCloseLocked(true);
     // A button that does nothing only puzzles a visitor: the staff key is the way out.
     if (window.ImgExit != nullptr)
@@ -55,10 +58,13 @@ bool KioskMode::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Hide))
         QTimer::singleShot(0, this, &KioskMode::keepOnScreen);
     if (event->type() == QEvent::KeyPress && isStaffKey(*static_cast<QKeyEvent*>(event))) {
+        logEvent("ended by the staff key");
         frame_.closeUnlocked();
         return true;
     }
     if (event->spontaneous() && inputSeen(event))
+        return true;
+    if (event->spontaneous() && swipeSeen(watched, event))
         return true;
     return QObject::eventFilter(watched, event);
 }
@@ -81,6 +87,7 @@ bool KioskMode::inputSeen(QEvent* event) {
     }
     lastInput_ = clock_();
     returned_ = false;
+    screenOffSinceInput_ = false;
     const bool button = event->type() == QEvent::MouseButtonPress ||
                         event->type() == QEvent::MouseButtonRelease ||
                         event->type() == QEvent::MouseButtonDblClick;
@@ -110,6 +117,67 @@ bool KioskMode::inputSeen(QEvent* event) {
     return event->type() != QEvent::MouseMove;
 }
 
+bool KioskMode::swipeSeen(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        // The release made up for the finger that swiped, after the step was taken: kept from
+        // the widget under it, which would take it for a click, not from the window, which
+        // ends the press with it.
+        if (swallowingSwipeRelease_ && !watched->isWindowType()) {
+            swallowingSwipeRelease_ = false;
+            return true;
+        }
+        return false;
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        break;
+    default:
+        return false;
+    }
+    // The window has every touch first, whatever widget lies under it.
+    if (!watched->isWindowType())
+        return false;
+    const auto& touch = static_cast<const QTouchEvent&>(*event);
+    if (event->type() == QEvent::TouchBegin) {
+        swallowingSwipeRelease_ = false;
+        swipeStart_.reset();
+        if (touch.pointCount() == 1)
+            swipeStart_ = touch.points().constFirst().globalPosition();
+        return false;
+    }
+    if (touch.pointCount() != 1 || event->type() == QEvent::TouchCancel) {
+        swipeStart_.reset(); // two fingers, or taken away: no swipe
+        return false;
+    }
+    if (event->type() != QEvent::TouchEnd || !swipeStart_)
+        return false;
+    const QPointF start = *swipeStart_;
+    swipeStart_.reset();
+    const QPointF way = touch.points().constFirst().globalPosition() - start;
+    // Long enough not to be a tap that slid, and more across than up or down.
+    constexpr double swipeLength = 60;
+    if (std::abs(way.x()) < swipeLength || std::abs(way.x()) < 2 * std::abs(way.y()))
+        return false;
+    const bool forward = way.x() < 0; // drawn to the left: the next, as a page turned
+    const auto over = [&](const QWidget* panel) {
+        return panel != nullptr && panel->isVisible() &&
+               panel->rect().contains(panel->mapFromGlobal(start).toPoint());
+    };
+    ImageControl* arrow = nullptr;
+    if (over(window_.CntZoom))
+        arrow = forward ? window_.ImgZoomNext : window_.ImgZoomBack;
+    else if (over(window_.CntAlbum))
+        arrow = forward ? window_.ImgAlbumNext : window_.ImgAlbumBack;
+    if (arrow == nullptr || !arrow->isVisible())
+        return false;
+    swallowingSwipeRelease_ = true;
+    // As a click on the arrow: its handler, its cue.
+    emit arrow->clicked();
+    return false;
+}
+
 QPoint KioskMode::pointerPlace(const QEvent& event) {
     switch (event.type()) {
     case QEvent::MouseMove:
@@ -134,6 +202,7 @@ bool KioskMode::sameTouchAsWake(const QEvent& press) const {
 
 void KioskMode::check() {
     keepOnScreen();
+    checkHours();
     const auto now = clock_();
     // A message on screen holds everything up: its own event loop runs these checks meanwhile.
     if (!returned_ && now - lastInput_ >= idleReturn_) {
@@ -146,6 +215,37 @@ void KioskMode::check() {
     }
     if (slideshow_ && now >= nextSlide_ && QApplication::activeModalWidget() == nullptr)
         nextSlide();
+}
+
+void KioskMode::checkHours() {
+    if (!hours_)
+        return;
+    const bool open = hours_->openAt(timeOfDay_());
+    if (open != open_) {
+        open_ = open;
+        if (open) {
+            logEvent("opening hours: screen on");
+            screenOffSinceInput_ = false;
+            emit screenWanted(true);
+            if (window_.MplBackground.Mode() == sound::PlayerMode::Paused)
+                runGuarded([this] { window_.MplBackground.Play(); });
+        } else {
+            logEvent("closing time: screen off");
+            screenOffSinceInput_ = true;
+            emit screenWanted(false);
+            if (window_.MplBackground.Mode() == sound::PlayerMode::Playing)
+                runGuarded([this] { window_.MplBackground.Pause(); });
+        }
+        return;
+    }
+    // A touch at night lights the screen, as the X server does by itself: off again when the
+    // passer-by has gone.
+    constexpr auto nightTouch = std::chrono::minutes(1);
+    if (!open_ && !screenOffSinceInput_ && clock_() - lastInput_ >= nightTouch) {
+        logEvent("out of hours: screen off again after an input");
+        screenOffSinceInput_ = true;
+        emit screenWanted(false);
+    }
 }
 
 void KioskMode::keepOnScreen() {
@@ -162,7 +262,7 @@ void KioskMode::keepOnScreen() {
     const bool onTop = QGuiApplication::applicationState() == Qt::ApplicationActive &&
                        !NativeWindow::coveredByAnotherProgram(frame_);
     if (shown && onTop) {
-        backOnScreenLogged_ = false;
+        backOnScreenLogged_ = nullptr;
         return;
     }
     frame_.setWindowState((frame_.windowState() & ~Qt::WindowMinimized) |
@@ -175,9 +275,11 @@ void KioskMode::keepOnScreen() {
         modal->raise();
         modal->activateWindow();
     }
-    if (!backOnScreenLogged_)
-        logEvent(shown ? "raised over another window" : "brought back full screen");
-    backOnScreenLogged_ = true;
+    // Once for each way it was taken away, not at every check while a menu stays over it.
+    const char* what = shown ? "raised over another window" : "brought back full screen";
+    if (backOnScreenLogged_ != what)
+        logEvent(what);
+    backOnScreenLogged_ = what;
 }
 
 void KioskMode::returnToStart() {
@@ -194,8 +296,9 @@ void KioskMode::returnToStart() {
             panel->hide();
     }
     if (window_.LblAlbumDescription != nullptr)
-        window_.LblAlbumDescription->setText(QString::fromUtf8(AlbumDesign::noPhotoHint));
-    if (window_.MplBackground.Mode() == sound::PlayerMode::Paused)
+        window_.LblAlbumDescription->setText(window_.noPhotoText());
+    // Out of the hours the music stays off.
+    if (open_ && window_.MplBackground.Mode() == sound::PlayerMode::Paused)
         runGuarded([this] { window_.MplBackground.Play(); });
 }
 

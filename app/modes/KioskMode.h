@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QTime>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -21,15 +22,31 @@ class KioskMode : public QObject {
 
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // The wall clock's time of day, for the opening hours.
+    using TimeOfDay = std::function<QTime()>;
 
-    // Locks the frame's exit and watches every input of the application. The clock is for tests;
-    // the checks run once a second on their own.
+    // Locks the frame's exit and watches every input of the application. The clocks are for
+    // tests; the checks run once a second on their own.
     KioskMode(TFrmMain& window, FullScreenFrame& frame, const LaunchOptions& options,
-              Clock clock = &std::chrono::steady_clock::now);
+              Clock clock = &std::chrono::steady_clock::now,
+              TimeOfDay timeOfDay = &QTime::currentTime);
 
-    // Acts on the time passed since the last input: the return to the start, the next slide.
+    // Acts on the time passed since the last input: the return to the start, the next slide;
+    // and on the time of day.
     void check();
 
+    // Switches the screen and the music off out of the opening hours and on inside them; at
+    // start, for a kiosk started at night, and then with every check.
+    void checkHours();
+
+    bool open() const { return open_; }
+
+signals:
+    // The screen is to be switched off (out of the hours, and again after a touch there) or on;
+    // the screen saver's hold goes with it.
+    void screenWanted(bool on);
+
+public:
     bool slideshowRunning() const { return slideshow_; }
 
     // The staff's way out: Ctrl+Alt+Shift+Q.
@@ -39,6 +56,9 @@ public:
     // full screen; ends the program with a code of failure if its window was destroyed from
     // outside, for whatever supervises it to start it again.
     void keepOnScreen();
+
+    // One line on standard error for each event of the kiosk, for the journal.
+    static void logEvent(const char* what);
 
     // The exit code of a kiosk whose window was taken away from outside.
     static constexpr int windowLostExitCode = 3;
@@ -51,9 +71,10 @@ private:
     // Returns whether the input is used up by that.
     bool inputSeen(QEvent* event);
     static QPoint pointerPlace(const QEvent& event);
+    // A finger drawn left or right over the album board or the zoom view steps like the arrow
+    // on that side, where it is shown. Returns whether the input is used up by that.
+    bool swipeSeen(QObject* watched, QEvent* event);
     bool sameTouchAsWake(const QEvent& press) const;
-    // One line on standard error for each event of the kiosk, for the journal.
-    static void logEvent(const char* what);
     // Closes every panel and message, hides the hint and switches the music back on.
     void returnToStart();
     void startSlideshow();
@@ -77,6 +98,12 @@ private:
     QPoint wakePlace_ = noPlace;
     std::chrono::steady_clock::time_point wakeTime_;
     bool swallowingRelease_ = false;
-    bool backOnScreenLogged_ = false;
+    std::optional<QPointF> swipeStart_;   // where the one finger on the screen came down
+    bool swallowingSwipeRelease_ = false; // the press made up for the finger must not click
+    const char* backOnScreenLogged_ = nullptr; // the last way back logged, until on screen
     const bool fullScreen_; // as the frame was put on the screen, and must stay
+    const std::optional<OpeningHours> hours_;
+    const TimeOfDay timeOfDay_;
+    bool open_ = true;
+    bool screenOffSinceInput_ = false; // out of the hours, and no input since the screen went off
 };

@@ -68,7 +68,17 @@ LaunchParse parseLaunchOptions(const QStringList& arguments,
         QStringLiteral("Kiosk: while nobody is there, shows the photos one after another, "
                        "each for this many seconds."),
         QStringLiteral("seconds"));
-    parser.addOptions({help, fullScreen, kiosk, idle, slideshow});
+    const QCommandLineOption hours(
+        QStringLiteral("hours"),
+        QStringLiteral("Kiosk: the opening hours, such as 08:00-20:00 or 20:00-02:00; out of "
+                       "them the screen and the music are off."),
+        QStringLiteral("from-to"));
+    const QCommandLineOption check(
+        QStringLiteral("check"),
+        QStringLiteral("Kiosk: runs nothing, but tells what would run and from where, whether "
+                       "the content folder is in order and how the user service stands; exit "
+                       "code 0 when ready. Without a folder, the service's folder."));
+    parser.addOptions({help, fullScreen, kiosk, idle, slideshow, hours, check});
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("The content folder (a name starting with - "
                                                 "comes after --)."),
@@ -107,7 +117,7 @@ LaunchParse parseLaunchOptions(const QStringList& arguments,
         return failure(QFile::decodeName(QByteArray::fromStdString(folder.problem)) +
                        QStringLiteral("."));
     options.contentFolder = folder.folder;
-    for (const QCommandLineOption* kioskOnly : {&idle, &slideshow}) {
+    for (const QCommandLineOption* kioskOnly : {&idle, &slideshow, &hours, &check}) {
         if (parser.isSet(*kioskOnly) && !options.kiosk)
             return failure(QStringLiteral("--%1 works only with --kiosk.")
                                .arg(kioskOnly->names().constFirst()));
@@ -127,6 +137,14 @@ LaunchParse parseLaunchOptions(const QStringList& arguments,
                                           "to 3600, not \"%1\".")
                                .arg(parser.value(slideshow)));
         options.slideshow = std::chrono::seconds(*seconds);
+    }
+    options.check = parser.isSet(check);
+    if (parser.isSet(hours)) {
+        options.hours = parseOpeningHours(parser.value(hours));
+        if (!options.hours)
+            return failure(QStringLiteral("--hours takes an opening and a closing time on a "
+                                          "24-hour clock, such as 08:00-20:00, not \"%1\".")
+                               .arg(parser.value(hours)));
     }
     return parse;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/modes/OpeningHours.h"
+
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -18,6 +20,10 @@ struct LaunchOptions {
     std::chrono::minutes idleReturn{3};
     // While nobody is there, a kiosk steps through the photos this often.
     std::optional<std::chrono::seconds> slideshow;
+    // Out of these hours a kiosk switches the screen and the music off.
+    std::optional<OpeningHours> hours;
+    // Instead of running, a kiosk tells what would run and from where, and whether it is ready.
+    bool check = false;
     // The content folder named on the line, absolute and ending in its separator; empty for the
     // folder beside the executable.
     std::string contentFolder;

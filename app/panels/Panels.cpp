@@ -53,8 +53,7 @@ BorderedPanel* makeBoard(const PanelDesign::Control& design, QWidget* panel) {
 
 // The company's own texts, where the content folder has a texts file, in place of the design's.
 // The file's texts are shown as written, so an "&" in them is no underline marker.
-void applyCompanyTexts(QWidget& window, const std::string& folder) {
-    const std::optional<content::CompanyTexts> texts = content::readCompanyTexts(folder);
+void applyCompanyTexts(QWidget& window, const std::optional<content::CompanyTexts>& texts) {
     if (!texts)
         return;
     for (std::size_t i = 0; i < content::kCompanyTextKeys.size(); ++i) {
@@ -106,7 +105,8 @@ void TFrmMain::buildPanels() {
             child->setVisible(!control.hidden);
         }
     }
-    applyCompanyTexts(*this, programFolder_);
+    applyCompanyTexts(*this, companyTexts_);
+    applyInterfaceTexts();
     CntAlbum = findChild<GlassPanel*>("CntAlbum");
     CntZoom = findChild<GlassPanel*>("CntZoom");
     CntCompany = findChild<GlassPanel*>("CntCompany");
@@ -118,6 +118,28 @@ void TFrmMain::buildPanels() {
     ImgAlbumNext = findChild<ImageControl*>("ImgAlbumNext");
     ImgZoomBack = findChild<ImageControl*>("ImgZoomBack");
     ImgZoomNext = findChild<ImageControl*>("ImgZoomNext");
+}
+
+// The interface's wording in the language the texts file chooses, and the company's own.
+void TFrmMain::applyInterfaceTexts() {
+    for (const content::InterfaceText& text : content::kInterfaceTexts) {
+        for (const std::string_view name : text.controls) {
+            if (name.empty())
+                continue;
+            const std::optional<QString> wording = interfaceWording(name);
+            if (!wording)
+                return;
+            const QString objectName = QString::fromLatin1(name.data(), qsizetype(name.size()));
+            if (text.kind == content::Wording::Hint) {
+                if (auto* button = findChild<ImageControl*>(objectName))
+                    button->setHint(*wording);
+            } else if (auto* label = findChild<Label*>(objectName)) {
+                label->setText(*wording);
+                if (name == "LblAlbumDescription")
+                    noPhotoText_ = *wording;
+            }
+        }
+    }
 }
 
 void TFrmMain::centreOverBackground(QWidget* panel) {

@@ -145,6 +145,43 @@ TEST_F(AlbumFlowTest, PageFourShowsFivePhotosAndRefusesItsEmptySlotsSilently) {
     EXPECT_EQ(albumDescription(), QString::fromUtf8("Foto 235 città"));
 }
 
+// An album file of 37 photos with UTF-8 descriptions: three pages, the zoom ends at photo 221,
+// and captions in any script show as written.
+TEST_F(AlbumFlowTest, AnAlbumOf37PhotosEndsAtPhoto221AndShowsUtf8Captions) {
+    content.write("Album.txt", "photos: 37\ndescriptions: utf-8\n");
+    QByteArray lines = "\xEF\xBB\xBFWidok z \xC5\x81odzi & okolic\r\n";
+    for (int photo = 186; photo < 221; ++photo)
+        lines += "Foto " + QByteArray::number(photo) + "\r\n";
+    lines += "Colazione \xE2\x98\x95 e caf\xE9\r\n"; // one byte that is not UTF-8
+    lines += "Oltre l'album\r\n";
+    content.writeDescriptions(lines);
+    start();
+    click("ImgAlbum");
+    pointAt(QPoint(5, 5));
+    pointAt(slotCentre(1));
+    // The "&" is an underline marker, as in every description.
+    EXPECT_EQ(albumDescription(), QString::fromUtf8("Widok z Łodzi & okolic"));
+    click("ImgAlbumNext");
+    click("ImgAlbumNext");
+    EXPECT_EQ(window->album().CurrentPage, 3);
+    EXPECT_FALSE(visible("ImgAlbumNext"));
+    EXPECT_TRUE(shows(slot(7), 221));
+    pointAt(slotCentre(8));
+    EXPECT_EQ(albumDescription(), QString::fromUtf8("Oltre l'album"));
+    click("ImageEnView8");
+    EXPECT_FALSE(visible("CntZoom"));
+    click("ImageEnView7");
+    ASSERT_TRUE(visible("CntZoom"));
+    EXPECT_EQ(window->album().CurrentPhoto, 221);
+    EXPECT_EQ(zoomDescription(), QString::fromUtf8("Colazione ☕ e café"));
+    EXPECT_TRUE(visible("ImgZoomBack"));
+    EXPECT_FALSE(visible("ImgZoomNext"));
+    click("ImgZoomBack");
+    EXPECT_EQ(zoomDescription(), "Foto 220");
+    EXPECT_TRUE(visible("ImgZoomNext"));
+    EXPECT_TRUE(display.boxes.empty());
+}
+
 // Large pictures are decoded side by side on the page fill's threads; every slot still shows
 // what loading its file alone for its view gives, a damaged file included.
 TEST_F(AlbumFlowTest, APageOfLargePicturesComesOutAsLoadedOneByOne) {

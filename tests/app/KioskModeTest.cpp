@@ -1,5 +1,7 @@
 #include "app/modes/KioskMode.h"
 
+#include "app/album/AlbumDesign.h"
+#include "app/album/ImageView.h"
 #include "app/modes/FullScreenFrame.h"
 #include "app/panels/GlassPanel.h"
 #include "tests/app/WindowTest.h"
@@ -28,7 +30,10 @@ protected:
         window->setFocus();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->CntAlbum != nullptr; }));
-        kiosk = std::make_unique<KioskMode>(*window, *frame, options, [this] { return now; });
+        kiosk = std::make_unique<KioskMode>(
+            *window, *frame, options, [this] { return now; }, [this] { return timeOfDay; });
+        QObject::connect(kiosk.get(), &KioskMode::screenWanted,
+                         [this](bool on) { screenOrders << on; });
     }
 
     void TearDown() override {
@@ -63,6 +68,8 @@ protected:
     static constexpr QPoint audioOffButton{924 + 26, 496 + 26};
 
     Time now{};
+    QTime timeOfDay{12, 0};
+    QList<bool> screenOrders; // every order to switch the screen on (true) or off
     std::unique_ptr<FullScreenFrame> frame;
     std::unique_ptr<KioskMode> kiosk;
 };
@@ -244,5 +251,187 @@ TEST_P(KioskAwayTest, TheFrameComesBackWithoutWaitingForTheNextCheck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, KioskAwayTest, testing::Values(Away::Minimised, Away::Hidden));
+
+// A day of the kiosk's clock: at each time, whether it is open, and the screen switched only at
+// the changes, the music with it.
+struct HoursStep {
+    QTime time;
+    bool open;
+};
+
+struct HoursCase {
+    const char* hours;
+    std::vector<HoursStep> day;
+};
+
+void PrintTo(const HoursCase& c, std::ostream* out) {
+    *out << c.hours;
+}
+
+class KioskHoursTest : public KioskModeTest, public testing::WithParamInterface<HoursCase> {};
+
+TEST_P(KioskHoursTest, TheScreenAndTheMusicGoOffOutOfTheHoursAndOnInside) {
+    LaunchOptions options;
+    options.hours = parseOpeningHours(QString::fromUtf8(GetParam().hours));
+    ASSERT_TRUE(options.hours);
+    timeOfDay = GetParam().day.front().time;
+    startKiosk(options);
+    ASSERT_EQ(window->MplBackground.Mode(), PlayerMode::Playing);
+    QList<bool> expectedOrders;
+    bool open = true; // as the kiosk starts
+    for (const HoursStep& step : GetParam().day) {
+        timeOfDay = step.time;
+        // Somebody there all along: the hours alone decide.
+        moveTo(QPoint(600, 100 + static_cast<int>(expectedOrders.size())));
+        wait(1s);
+        if (step.open != open)
+            expectedOrders << step.open;
+        open = step.open;
+        EXPECT_EQ(kiosk->open(), step.open) << step.time.toString().toStdString();
+        EXPECT_EQ(screenOrders, expectedOrders) << step.time.toString().toStdString();
+        EXPECT_EQ(window->MplBackground.Mode(), open ? PlayerMode::Playing : PlayerMode::Paused)
+            << step.time.toString().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, KioskHoursTest,
+                         testing::ValuesIn(std::vector<HoursCase>{
+                             {"08:00-20:00",
+                              {{{12, 0}, true},
+                               {{19, 59, 59}, true},
+                               {{20, 0}, false},
+                               {{23, 59}, false},
+                               {{0, 0}, false},
+                               {{7, 59}, false},
+                               {{8, 0}, true}}},
+                             // Started in the night, across midnight.
+                             {"20:00-02:00",
+                              {{{3, 0}, false},
+                               {{19, 59}, false},
+                               {{20, 0}, true},
+                               {{23, 59, 59}, true},
+                               {{0, 0}, true},
+                               {{1, 59}, true},
+                               {{2, 0}, false},
+                               {{12, 0}, false}}},
+                         }));
+
+TEST_F(KioskModeTest, OutOfTheHoursTheIdleReturnLeavesTheMusicOffAndATouchLightsTheScreenAMinute) {
+    LaunchOptions options;
+    options.hours = parseOpeningHours(QStringLiteral("08:00-20:00"));
+    timeOfDay = QTime(21, 0);
+    startKiosk(options);
+    kiosk->checkHours();
+    ASSERT_EQ(screenOrders, QList<bool>{false});
+    clickDesign(albumButton);
+    wait(3min);
+    EXPECT_TRUE(panelsShown().isEmpty());
+    EXPECT_EQ(window->MplBackground.Mode(), PlayerMode::Paused);
+    // The touch woke the screen, as the X server does: off again once nobody is there.
+    EXPECT_EQ(screenOrders, (QList<bool>{false, false}));
+    moveTo({600, 300});
+    wait(59s);
+    EXPECT_EQ(screenOrders, (QList<bool>{false, false}));
+    wait(1s);
+    EXPECT_EQ(screenOrders, (QList<bool>{false, false, false}));
+    wait(10min);
+    EXPECT_EQ(screenOrders, (QList<bool>{false, false, false}));
+}
+
+// One finger drawn over a panel: the arrow on the side it goes to, where that arrow is shown.
+struct SwipeCase {
+    const char* name;
+    bool zoom;      // over the zoom view, else over the album board
+    int stepsFirst; // pages or photos stepped on before
+    QPoint way;     // from where the finger comes down to where it leaves
+    int stepped;    // pages or photos stepped by the swipe
+};
+
+void PrintTo(const SwipeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KioskSwipeTest : public KioskModeTest, public testing::WithParamInterface<SwipeCase> {
+protected:
+    // Touches in the frame's window as the screen's driver delivers them.
+    void swipe(QPoint fromInDesign, QPoint toInDesign) {
+        static QPointingDevice* const screen = QTest::createTouchDevice();
+        QWindow* target = frame->windowHandle();
+        QTest::touchEvent(target, screen).press(0, designPoint(fromInDesign), target);
+        QTest::touchEvent(target, screen)
+            .move(0, designPoint((fromInDesign + toInDesign) / 2), target);
+        QTest::touchEvent(target, screen).release(0, designPoint(toInDesign), target);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_P(KioskSwipeTest, StepsLikeTheArrowOnThatSideWithItsCue) {
+    const SwipeCase& swipeCase = GetParam();
+    startKiosk();
+    runGuarded([&] {
+        window->ImgAlbumClick();
+        if (swipeCase.zoom)
+            window->ImageEnViewClick(
+                window->CntAlbum->findChild<ImageView*>(AlbumDesign::viewName(1)));
+        for (int step = 0; step < swipeCase.stepsFirst; ++step)
+            swipeCase.zoom ? window->ImgZoomNextClick() : window->ImgAlbumNextClick();
+    });
+    const QStringList shown = panelsShown();
+    const int before = swipeCase.zoom ? window->album().CurrentPhoto : window->album().CurrentPage;
+    play(400ms);
+    ASSERT_EQ(window->MplClick.Mode(), PlayerMode::Stopped);
+
+    // Over the middle of the photo or the thumbnails, where a tap would open or close a view.
+    const QWidget* panel = swipeCase.zoom ? window->CntZoom : window->CntAlbum;
+    const QPoint middle = panel->geometry().center();
+    swipe(middle - swipeCase.way / 2, middle + swipeCase.way / 2);
+
+    const int after = swipeCase.zoom ? window->album().CurrentPhoto : window->album().CurrentPage;
+    EXPECT_EQ(after - before, swipeCase.stepped);
+    EXPECT_EQ(panelsShown(), shown);
+    if (!swipeCase.zoom) {
+        EXPECT_EQ(window->MplClick.Mode(),
+                  swipeCase.stepped != 0 ? PlayerMode::Playing : PlayerMode::Stopped);
+    }
+    EXPECT_TRUE(display.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Swipes, KioskSwipeTest,
+    testing::ValuesIn(std::vector<SwipeCase>{
+        {"AlbumToTheLeftTurnsToTheNextPage", false, 0, {-240, 10}, 1},
+        {"AlbumToTheRightTurnsBack", false, 1, {240, -10}, -1},
+        {"AlbumToTheRightOnTheFirstPageWithoutItsArrow", false, 0, {240, 0}, 0},
+        {"AlbumMoreUpThanAcrossIsNoSwipe", false, 0, {-90, 120}, 0},
+        {"ZoomToTheLeftShowsTheNextPhoto", true, 0, {-240, 0}, 1},
+        {"ZoomToTheRightShowsThePreviousPhoto", true, 2, {240, 0}, -1},
+        {"ZoomToTheRightOnTheFirstPhotoWithoutItsArrow", true, 0, {240, 0}, 0},
+    }));
+
+// A tap is a click; after idle, the first tap only wakes the presentation.
+TEST_F(KioskModeTest, ATapIsAClickButDuringTheSlideshowOnlyWakes) {
+    static QPointingDevice* const screen = QTest::createTouchDevice();
+    LaunchOptions options;
+    options.slideshow = 5s;
+    startKiosk(options);
+    QWindow* target = frame->windowHandle();
+    // The finger slides a little on the button, as a finger does.
+    const auto tap = [&] {
+        QTest::touchEvent(target, screen)
+            .press(0, designPoint(albumButton - QPoint(10, 0)), target);
+        QTest::touchEvent(target, screen).move(0, designPoint(albumButton), target);
+        QTest::touchEvent(target, screen)
+            .release(0, designPoint(albumButton + QPoint(10, 2)), target);
+        QCoreApplication::processEvents();
+    };
+    wait(3min);
+    ASSERT_TRUE(kiosk->slideshowRunning());
+    tap();
+    EXPECT_FALSE(kiosk->slideshowRunning());
+    EXPECT_TRUE(panelsShown().isEmpty());
+    now += 1s;
+    tap();
+    EXPECT_EQ(panelsShown(), QStringList{"CntAlbum"});
+}
 
 } // namespace

@@ -101,6 +101,11 @@ INSTANTIATE_TEST_SUITE_P(Lines, LaunchFaultTest,
                              {{"--kiosk", "--slideshow", "-1"}, "\"-1\""},
                              {{"--kiosk", "--slideshow", "3601"}, "\"3601\""},
                              {{"--kiosk", "--slideshow"}, "slideshow"},
+                             {{"--hours", "08:00-20:00"}, "only with --kiosk"},
+                             {{"--check"}, "only with --kiosk"},
+                             {{"--kiosk", "--hours", "8-20"}, "\"8-20\""},
+                             {{"--kiosk", "--hours", "08:00-24:00"}, "\"08:00-24:00\""},
+                             {{"--kiosk", "--hours", "09:30-09:30"}, "\"09:30-09:30\""},
                              {{"/no/such/show"}, "/no/such/show is not a folder"},
                              {{"/", "/"}, "more than one folder"},
                          }));
@@ -111,7 +116,8 @@ TEST(LaunchHelp, ShowsEveryOptionAndEndsWell) {
     EXPECT_EQ(parse.exitCode, 0);
     EXPECT_TRUE(parse.message.startsWith(QLatin1String("Usage: vetrina [options]")))
         << parse.message.toStdString();
-    for (const char* option : {"--fullscreen", "--kiosk", "--idle-minutes", "--slideshow"})
+    for (const char* option :
+         {"--fullscreen", "--kiosk", "--idle-minutes", "--slideshow", "--hours", "--check"})
         EXPECT_TRUE(parse.message.contains(QLatin1String(option))) << option;
 }
 

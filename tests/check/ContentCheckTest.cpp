@@ -2,6 +2,9 @@
 
 #include "tests/check/CheckFolder.h"
 #include "tests/content/BitmapWriter.h"
+#include "app/Fonts.h"
+#include "content/InterfaceTexts.h"
+#include "tools/vetrina-check/CheckSteps.h"
 #include "tools/vetrina-check/Report.h"
 
 #include <QBuffer>
@@ -487,6 +490,134 @@ const BrokenCase kCompanyTextCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(CompanyTexts, BrokenFolderTest, testing::ValuesIn(kCompanyTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Removes the pictures of the photos after the last one kept.
+void keepPhotosUpTo(const CheckFolder& f, int last) {
+    for (int number = last + 1; number <= 234; ++number) {
+        f.remove("Ombre/Immagine " + std::to_string(number) + ".jpg");
+        f.remove("Foto/Immagine " + std::to_string(number) + ".jpg");
+    }
+}
+
+const BrokenCase kAlbumFileCases[] = {
+    {"AlbumOf37",
+     [](const CheckFolder& f) {
+         keepPhotosUpTo(f, 221);
+         f.write("Descrizioni.dat", descriptionLines(37));
+         f.write("Album.txt", "# our album\nphotos: 37\n");
+     },
+     {}},
+    {"AlbumOf37WithThePicturesOf40",
+     [](const CheckFolder& f) {
+         keepPhotosUpTo(f, 224);
+         f.write("Descrizioni.dat", descriptionLines(37));
+         f.write("Album.txt", "photos: 37\n");
+     },
+     {{Severity::Warning, "Ombre/Immagine 222.jpg", "not part of the album, yet"},
+      {Severity::Warning, "Ombre/Immagine 223.jpg", "cell 9 of the last album page"},
+      {Severity::Warning, "Ombre/Immagine 224.jpg", "a click on it does nothing"},
+      {Severity::Warning, "Foto/Immagine 222.jpg", "\"Immagine 185.jpg\" to \"Immagine 221.jpg\""},
+      {Severity::Warning, "Foto/Immagine 223.jpg", "Never shown"},
+      {Severity::Warning, "Foto/Immagine 224.jpg", "Never shown"}}},
+    {"AlbumLargerThanItsPictures",
+     [](const CheckFolder& f) { f.write("Album.txt", "photos: 60\n"); },
+     {{Severity::Warning, "Photos 235 to 244", "Write \"photos: 50\" into Album.txt"}}},
+    {"AlbumFileOutOfRange",
+     [](const CheckFolder& f) { f.write("Album.txt", "photos: 1000\n"); },
+     {{Severity::Warning, "Album.txt line 1", "out of the range 1 to 999"}}},
+    {"AlbumFileNotANumber",
+     [](const CheckFolder& f) { f.write("Album.txt", "\nphotos: fifty\n"); },
+     {{Severity::Warning, "Album.txt line 2", "not a whole number"}}},
+    {"AlbumFileUnknownKeyAndValue",
+     [](const CheckFolder& f) { f.write("Album.txt", "pages: 4\ndescriptions: latin-2\n"); },
+     {{Severity::Warning, "Album.txt line 1", "unknown key \"pages\""},
+      {Severity::Warning, "Album.txt line 2", "neither \"utf-8\" nor \"windows-1252\""}}},
+    {"AlbumFileIsAFolder",
+     [](const CheckFolder& f) { f.makeFolder("Album.txt"); },
+     {{Severity::Error, "Album.txt", "A folder, not a file"}}},
+    {"Utf8DescriptionsWithMark",
+     [](const CheckFolder& f) {
+         f.write("Album.txt", "descriptions: utf-8\n");
+         f.write("Descrizioni.dat", "\xEF\xBB\xBFWidok z \xC5\x81odzi \xE2\x98\x95\r\n"
+                                    "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1\r\n" +
+                                        descriptionLines(48));
+     },
+     {}},
+    {"Utf8DescriptionsWithWindows1252Bytes",
+     [](const CheckFolder& f) {
+         f.write("Album.txt", "descriptions: utf-8\n");
+         f.write("Descrizioni.dat", "Citt\xE0\r\n" + descriptionLines(49));
+     },
+     {{Severity::Warning, "Descrizioni.dat", "1 line holds bytes that are not UTF-8"}}},
+    {"Utf8DescriptionTooLong",
+     [](const CheckFolder& f) {
+         std::string greek;
+         for (int i = 0; i < 60; ++i)
+             greek += "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 ";
+         f.write("Album.txt", "descriptions: utf-8\n");
+         f.write("Descrizioni.dat", greek + "\r\n" + descriptionLines(49));
+     },
+     {{Severity::Warning, "Descrizioni.dat line 1", "too long for its box"}}},
+    {"Utf8DescriptionsReadAsWindows1252",
+     [](const CheckFolder& f) {
+         f.write("Descrizioni.dat", "Widok z \xC5\x81odzi\r\n" + descriptionLines(49));
+     },
+     {{Severity::Error, "Descrizioni.dat", "Write \"descriptions: utf-8\" into Album.txt"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(AlbumFile, BrokenFolderTest, testing::ValuesIn(kAlbumFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const BrokenCase kLanguageCases[] = {
+    {"LanguageEnglish",
+     [](const CheckFolder& f) { f.write("Testi.txt", companyTexts() + "language: en\n"); },
+     {}},
+    {"LanguageUnknown",
+     [](const CheckFolder& f) { f.write("Testi.txt", "language: pl\n" + companyTexts()); },
+     {{Severity::Warning, "Testi.txt line 1", "gives the language \"pl\""}}},
+    {"OwnCaptionTooLong",
+     [](const CheckFolder& f) {
+         f.write("Testi.txt",
+                 companyTexts() + "language: de\ndescription label: Beschreibung des Fotos:\n");
+     },
+     {{Severity::Warning, "Testi.txt \"description label\"", "before LblAlbumDescription"}}},
+    {"OwnTitleTooLong",
+     [](const CheckFolder& f) {
+         f.write("Testi.txt", companyTexts() + "zoom title: " + std::string(70, 'W') + "\n");
+     },
+     {{Severity::Warning, "Testi.txt \"zoom title\"", "the panel has room for"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Language, BrokenFolderTest, testing::ValuesIn(kLanguageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every language's built-in wording fits the labels that show it.
+class LanguageFitTest : public testing::TestWithParam<content::Language> {};
+
+TEST_P(LanguageFitTest, EveryCaptionFitsItsLabels) {
+    ensureTahoma();
+    for (std::size_t i = 0; i < content::kInterfaceTexts.size(); ++i) {
+        const content::InterfaceText& text = content::kInterfaceTexts[i];
+        if (text.kind == content::Wording::Hint)
+            continue;
+        const std::string shown = content::shownWording(i, GetParam(), std::nullopt).text;
+        for (const std::string_view name : text.controls) {
+            if (!name.empty()) {
+                EXPECT_EQ(check::labelMisfit(name, QString::fromStdString(shown)), std::nullopt)
+                    << name << ": " << shown;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, LanguageFitTest,
+    testing::Values(content::Language::Italian, content::Language::English,
+                    content::Language::German, content::Language::French,
+                    content::Language::Spanish),
+    [](const testing::TestParamInfo<content::Language>& info) {
+        return std::string(content::kLanguageCodes[std::size_t(info.param)]);
+    });
 
 // The XMP block some editors write, with a turn note and no EXIF one, after the start marker.
 std::string withXmpOrientation(const std::string& jpeg, int orientation) {

@@ -1,5 +1,6 @@
 #include "tests/album/JpegTestFiles.h"
 #include "tests/check/CheckFolder.h"
+#include "content/AlbumFile.h"
 #include "tools/vetrina-check/ContentCheck.h"
 #include "tools/vetrina-check/Report.h"
 #include "tools/vetrina-make/Maker.h"
@@ -228,16 +229,55 @@ const MakeCase kCases[] = {
          EXPECT_EQ(picture(out, "Foto/Immagine 187.jpg").size(), QSize(1978, 989));
          EXPECT_EQ(picture(out, "Ombre/Immagine 187.jpg").size(), QSize(423, 212));
      }},
-    {"CaptionWithoutAWindows1252Form",
+    {"CaptionsInPolishGreekAndEmojiWrittenAsUtf8",
      [](const CheckFolder& s) {
          photos(s, 1, 50);
-         s.write("captions.txt",
-                 "photo-02.jpg: Vista da Łódź\n" + readBytes(s.path("captions.txt")));
+         s.write("captions.txt", "photo-01.jpg: Vista da Łódź & dintorni\n"
+                                 "photo-02.jpg: Καλημέρα από την Αθήνα\n"
+                                 "photo-03.jpg: Colazione ☕ in terrazza 🍇\n" +
+                                     readBytes(s.path("captions.txt")).substr(
+                                         readBytes(s.path("captions.txt")).find("photo-04")));
      },
      {},
+     {},
+     {},
+     0,
+     [](const std::string& out) {
+         const std::string lines = readBytes(out + "Descrizioni.dat");
+         EXPECT_EQ(lineOf(lines, 0), "Vista da Łódź && dintorni");
+         EXPECT_EQ(lineOf(lines, 1), "Καλημέρα από την Αθήνα");
+         EXPECT_EQ(lineOf(lines, 2), "Colazione ☕ in terrazza 🍇");
+         EXPECT_EQ(lineOf(lines, 3), "Foto numero 4");
+         EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 50);
+         EXPECT_FALSE(lines.starts_with("\xEF\xBB\xBF"));
+         const std::string album = readBytes(out + "Album.txt");
+         EXPECT_THAT(album, HasSubstr("descriptions: utf-8\n"));
+         EXPECT_THAT(album, testing::Not(HasSubstr("photos:")));
+     }},
+    {"CaptionsThatFitWindows1252StayWindows1252",
+     [](const CheckFolder& s) {
+         photos(s, 1, 50);
+         const std::string lines = readBytes(s.path("captions.txt"));
+         s.write("captions.txt",
+                 "photo-01.jpg: Città – “€ 5”\n" + lines.substr(lines.find("photo-02")));
+     },
+     {},
+     {},
+     {},
+     0,
+     [](const std::string& out) {
+         EXPECT_EQ(lineOf(readBytes(out + "Descrizioni.dat"), 0), "Citt\xE0 \x96 \x93\x80 5\x94");
+         EXPECT_FALSE(fs::exists(out + "Album.txt"));
+     }},
+    {"EmojiWithoutStandInWhenWindows1252IsAsked",
+     [](const CheckFolder& s) {
+         photos(s, 1, 50);
+         s.write("captions.txt", "photo-02.jpg: Vista da Łódź ☕\n" + readBytes(s.path("captions.txt")));
+     },
+     [](make::MakeOptions& o) { o.replaceCharacters = true; },
      {// the photo listed again on line 3
       "captions.txt line 3: \"photo-02.jpg\" is listed twice",
-      "photo-02.jpg (captions.txt line 1, character 10) holds U+0141 \"Ł\""},
+      "photo-02.jpg (captions.txt line 1, character 15) holds U+2615"},
      {},
      0,
      {}},
@@ -273,30 +313,82 @@ const MakeCase kCases[] = {
      [](const std::string& out) {
          EXPECT_EQ(lineOf(readBytes(out + "Descrizioni.dat"), 9), "Citt\xE0 n. 10 su due righe");
      }},
-    {"FewerThanFiftyPhotos",
-     [](const CheckFolder& s) { photos(s, 1, 3); },
+    {"AlbumOf1Photos",
+     [](const CheckFolder& s) { photos(s, 1, 1); },
      {},
      {},
-     {"3 photos: the album holds 50", "photos 188 to 234 stay empty"},
-     1, // the checker's one warning that the album ends after photo 187
+     {},
+     0,
      [](const std::string& out) {
-         EXPECT_TRUE(fs::exists(out + "Foto/Immagine 187.jpg"));
-         EXPECT_FALSE(fs::exists(out + "Foto/Immagine 188.jpg"));
-         // No lines for the empty cells: the pointer on one leaves the album's prompt.
+         EXPECT_TRUE(fs::exists(out + "Foto/Immagine 185.jpg"));
+         EXPECT_TRUE(fs::exists(out + "Ombre/Immagine 185.jpg"));
+         EXPECT_FALSE(fs::exists(out + "Foto/Immagine 186.jpg"));
          const std::string lines = readBytes(out + "Descrizioni.dat");
-         EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3);
-         const std::vector<check::Finding> findings = check::checkContentFolder(out);
-         const auto warned = std::count_if(findings.begin(), findings.end(), [](const auto& f) {
-             return f.severity != check::Severity::Ok;
-         });
-         std::ostringstream report;
-         check::printReport(report, out, findings);
-         EXPECT_EQ(warned, 1) << report.str();
+         EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1);
+         EXPECT_EQ(lineOf(lines, 0), "Foto numero 1");
+         EXPECT_THAT(readBytes(out + "Album.txt"), HasSubstr("\nphotos: 1\n"));
+         const auto album = content::readAlbumSettings(out);
+         EXPECT_EQ(album.photos, 1);
+         EXPECT_TRUE(album.problems.empty());
      }},
-    {"MoreThanFiftyPhotos",
+    {"AlbumOf37Photos",
+     [](const CheckFolder& s) { photos(s, 1, 37); },
+     {},
+     {},
+     {},
+     0,
+     [](const std::string& out) {
+         EXPECT_TRUE(fs::exists(out + "Foto/Immagine 221.jpg"));
+         EXPECT_TRUE(fs::exists(out + "Ombre/Immagine 221.jpg"));
+         EXPECT_FALSE(fs::exists(out + "Foto/Immagine 222.jpg"));
+         const std::string lines = readBytes(out + "Descrizioni.dat");
+         EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 37);
+         EXPECT_EQ(lineOf(lines, 36), "Foto numero 37");
+         EXPECT_THAT(readBytes(out + "Album.txt"), HasSubstr("\nphotos: 37\n"));
+         const auto album = content::readAlbumSettings(out);
+         EXPECT_EQ(album.photos, 37);
+         EXPECT_TRUE(album.problems.empty());
+     }},
+    {"AlbumOf51Photos",
      [](const CheckFolder& s) { photos(s, 1, 51); },
      {},
-     {"51 photos: the album holds 50"},
+     {},
+     {},
+     0,
+     [](const std::string& out) {
+         EXPECT_TRUE(fs::exists(out + "Foto/Immagine 235.jpg"));
+         EXPECT_TRUE(fs::exists(out + "Ombre/Immagine 235.jpg"));
+         EXPECT_FALSE(fs::exists(out + "Foto/Immagine 236.jpg"));
+         const std::string lines = readBytes(out + "Descrizioni.dat");
+         EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 51);
+         EXPECT_EQ(lineOf(lines, 50), "Foto numero 51");
+         EXPECT_THAT(readBytes(out + "Album.txt"), HasSubstr("\nphotos: 51\n"));
+         const auto album = content::readAlbumSettings(out);
+         EXPECT_EQ(album.photos, 51);
+         EXPECT_TRUE(album.problems.empty());
+     }},
+    {"AlbumOf120Photos",
+     [](const CheckFolder& s) { photos(s, 1, 120); },
+     {},
+     {},
+     {},
+     0,
+     [](const std::string& out) {
+         EXPECT_TRUE(fs::exists(out + "Foto/Immagine 304.jpg"));
+         EXPECT_TRUE(fs::exists(out + "Ombre/Immagine 304.jpg"));
+         EXPECT_FALSE(fs::exists(out + "Foto/Immagine 305.jpg"));
+         const std::string lines = readBytes(out + "Descrizioni.dat");
+         EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 120);
+         EXPECT_EQ(lineOf(lines, 119), "Foto numero 120");
+         EXPECT_THAT(readBytes(out + "Album.txt"), HasSubstr("\nphotos: 120\n"));
+         const auto album = content::readAlbumSettings(out);
+         EXPECT_EQ(album.photos, 120);
+         EXPECT_TRUE(album.problems.empty());
+     }},
+    {"MoreThanTheAlbumHolds",
+     [](const CheckFolder& s) { photos(s, 1, 1000, false); },
+     {},
+     {"1000 photos: the album holds 999 at most"},
      {},
      0,
      {}},
@@ -306,7 +398,7 @@ const MakeCase kCases[] = {
      {},
      {"only the first 50 are taken, up to photo-50.jpg"},
      0,
-     {}},
+     [](const std::string& out) { EXPECT_FALSE(fs::exists(out + "Album.txt")); }},
     {"SoundsOfAnyFormat",
      [](const CheckFolder& s) {
          photos(s, 1, 50);

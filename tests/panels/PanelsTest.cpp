@@ -1,7 +1,10 @@
+#include "app/ImageControl.h"
 #include "app/Label.h"
+#include "app/MainWindowDesign.h"
 #include "app/panels/GlassPanel.h"
 #include "app/panels/PanelDesign.h"
 #include "content/CompanyTexts.h"
+#include "content/InterfaceTexts.h"
 #include "tests/app/WindowTest.h"
 
 #include <QApplication>
@@ -278,6 +281,101 @@ TEST_F(CompanyTextsTest, ADamagedFileShowsWhatItCanAndNothingOfTheDesign) {
     EXPECT_EQ(shown("LblCompanySign"), "La Direzione");
     EXPECT_EQ(shown("Label18"), "Via Roma 1, Città");
     EXPECT_EQ(shown("LblRow1"), "");
+}
+
+} // namespace
+
+namespace {
+
+// The interface's wording as the texts file chooses it.
+class InterfaceLanguageTest : public WindowTest {
+protected:
+    QString caption(const char* name) { return control<Label>(name)->text(); }
+    QString hint(const char* name) { return control<ImageControl>(name)->hint(); }
+
+    // Every control of the design that shows a piece of the interface's wording, with its text.
+    static std::vector<std::pair<std::string, QString>> designWording() {
+        std::vector<std::pair<std::string, QString>> all;
+        for (const PanelDesign::Panel& panel : PanelDesign::panels)
+            for (const PanelDesign::Control& control : panel.controls)
+                if (content::interfaceTextOf(control.name))
+                    all.emplace_back(control.name,
+                                     QString::fromUtf8(control.kind == PanelDesign::Kind::Button
+                                                           ? control.hint
+                                                           : control.text));
+        for (const auto& button : MainWindowDesign::mainButtons)
+            all.emplace_back(button.name, QString::fromUtf8(button.hint));
+        return all;
+    }
+
+    QString shownBy(const std::string& name) {
+        if (auto* label = window->findChild<Label*>(QString::fromStdString(name)))
+            return label->text();
+        return control<ImageControl>(name.c_str())->hint();
+    }
+};
+
+TEST_F(InterfaceLanguageTest, ItalianIsTheDesignsOwnWordingLetterForLetter) {
+    content.writeStartFiles();
+    content.write("Testi.txt", "language: it\n");
+    start();
+    const auto wording = designWording();
+    EXPECT_EQ(wording.size(), 22u); // every control of the wording table is in the design
+    for (const auto& [name, text] : wording)
+        EXPECT_EQ(shownBy(name), text) << name;
+    window->ImageEnViewMouseLeave(nullptr);
+    EXPECT_EQ(window->LblAlbumDescription->text(), "Seleziona una foto...");
+}
+
+TEST_F(InterfaceLanguageTest, EnglishWordsEveryTitleCaptionAndHint) {
+    content.writeStartFiles();
+    content.write("Testi.txt", "language: en\n");
+    start();
+    EXPECT_EQ(caption("LblAlbumTitle"), "O u r   p h o t o s");
+    EXPECT_EQ(caption("LblZoomTitle"), "P h o t o   c l o s e - u p");
+    EXPECT_EQ(caption("LblInfoTitle"), "I n f o r m a t i o n   a n d   c o n t a c t s");
+    EXPECT_EQ(caption("LblAlbumLabelDescription"), "Description:");
+    EXPECT_EQ(caption("LblZoomLabelDescription"), "Description:");
+    EXPECT_EQ(caption("LblAlbumDescription"), "Point to a photo...");
+    EXPECT_EQ(caption("Label16"), "Registered office:");
+    EXPECT_EQ(caption("Label21"), "Contact us:");
+    EXPECT_EQ(hint("ImgCompany"), "About us");
+    EXPECT_EQ(hint("ImgAlbum"), "Photo album");
+    EXPECT_EQ(hint("ImgExit"), "Exit");
+    EXPECT_EQ(hint("ImgAudioOff"), "Sound off");
+    for (const char* close : {"ImgAlbumClose", "ImgZoomClose", "ImgCompanyClose", "ImgInfoClose"})
+        EXPECT_EQ(hint(close), "Close") << close;
+    EXPECT_EQ(hint("ImgZoomBack"), "Back");
+    EXPECT_EQ(hint("ImgAlbumNext"), "Next");
+    // The company's own texts keep their rule: absent is empty.
+    EXPECT_EQ(caption("LblCompanyTitle"), "");
+    // The label the pointer leaves says it again.
+    window->LblAlbumDescription->setText("Foto 185");
+    window->ImageEnViewMouseLeave(nullptr);
+    EXPECT_EQ(window->LblAlbumDescription->text(), "Point to a photo...");
+}
+
+TEST_F(InterfaceLanguageTest, TheCompanysOwnWordingComesBeforeTheLanguages) {
+    content.writeStartFiles();
+    content.write("Testi.txt", "language: fr\n"
+                               "album title: Nos vins\n"
+                               "close hint: Retour & fin\n"
+                               "office label: Siège & bureaux :\n");
+    start();
+    EXPECT_EQ(caption("LblAlbumTitle"), "N o s   v i n s");
+    EXPECT_EQ(caption("LblZoomTitle"), "L a   p h o t o   e n   g r a n d");
+    EXPECT_EQ(hint("ImgZoomClose"), "Retour & fin");
+    // An "&" the company writes is shown, not taken as an underline marker.
+    EXPECT_EQ(caption("Label16"), "Siège && bureaux :");
+    EXPECT_EQ(hint("ImgAlbumBack"), "Précédent");
+}
+
+TEST_F(InterfaceLanguageTest, AnUnknownLanguageKeepsTheDesignsItalian) {
+    content.writeStartFiles();
+    content.write("Testi.txt", "language: pl\n");
+    start();
+    for (const auto& [name, text] : designWording())
+        EXPECT_EQ(shownBy(name), text) << name;
 }
 
 } // namespace

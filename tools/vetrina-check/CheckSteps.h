@@ -1,10 +1,13 @@
 #pragma once
 
 // The checker's steps, one file each, and what they share.
+#include "content/AlbumFile.h"
 #include "tools/vetrina-check/ContentCheck.h"
 
 #include <QSize>
+#include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -74,7 +77,14 @@ int lastPhotoOfAlbum(const std::string& folder, const content::AlbumModel& album
 // The descriptions file: its encoding, its lines against the photos up to lastPhoto, each
 // line's length.
 void checkDescriptions(const std::string& folder, const content::AlbumModel& album, int lastPhoto,
-                       std::vector<Finding>& findings);
+                       content::DescriptionEncoding encoding, std::vector<Finding>& findings);
+// A description line's bytes as the program shows them, in the encoding the album file names.
+QString descriptionText(std::string_view bytes, content::DescriptionEncoding encoding);
+// The album file, when there is one: its lines and values. Gives the settings the program takes.
+content::AlbumSettings checkAlbumFile(const std::string& folder, std::vector<Finding>& findings);
+// Why a text does not fit the label of that name in the panels' design, or nothing when it
+// does. A label that takes the size of its text is limited by what lies beside it.
+std::optional<std::string> labelMisfit(std::string_view name, const QString& text);
 // The company's texts file, when there is one: its lines, and each text against its label.
 void checkCompanyTexts(const std::string& folder, std::vector<Finding>& findings);
 // Every thumbnail and photo the album reads, and whether the two of a photo match; an album

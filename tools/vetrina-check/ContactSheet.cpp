@@ -6,6 +6,7 @@
 #include "app/album/AlbumDesign.h"
 #include "app/album/ImageView.h"
 #include "content/AlbumModel.h"
+#include "tools/vetrina-check/CheckSteps.h"
 #include "content/ContentFolder.h"
 #include "content/Descriptions.h"
 #include "content/Errors.h"
@@ -117,7 +118,7 @@ std::optional<QString> fillView(ImageView& view, const std::string& path) {
 }
 
 void drawCell(QPainter& painter, const content::AlbumModel& album, const std::string& folder,
-              int page, int slot) {
+              int page, int slot, content::DescriptionEncoding encoding) {
     const QRect picture = contactSheetSlot(album, page, slot);
     const int number = album.SlotPhoto(page, slot);
     const bool inAlbum = number < album.FirstPhoto + album.PhotoCount;
@@ -150,7 +151,7 @@ void drawCell(QPainter& painter, const content::AlbumModel& album, const std::st
         album.DescriptionLine(album.SlotDescriptionIndex(slot));
     if (line) {
         painter.setPen(inkColour);
-        drawWrapped(painter, text, parseMnemonics(fromWindows1252(*line)).plain, sheetFont(11),
+        drawWrapped(painter, text, parseMnemonics(descriptionText(*line, encoding)).plain, sheetFont(11),
                     descriptionLines, descriptionLineHeight);
     } else if (inAlbum) {
         painter.setPen(problemColour);
@@ -159,7 +160,8 @@ void drawCell(QPainter& painter, const content::AlbumModel& album, const std::st
     }
 }
 
-void drawPage(QPainter& painter, content::AlbumModel& album, const std::string& folder, int page) {
+void drawPage(QPainter& painter, content::AlbumModel& album, const std::string& folder, int page,
+              content::DescriptionEncoding encoding) {
     album.CurrentPage = page;
     const QPoint origin = pageOrigin(album, page);
     const int first = album.SlotPhoto(page, 1);
@@ -175,7 +177,7 @@ void drawPage(QPainter& painter, content::AlbumModel& album, const std::string& 
     painter.setPen(outlineColour);
     painter.drawRect(board.adjusted(0, 0, -1, -1));
     for (int slot = 1; slot <= album.PhotosPerPage; ++slot)
-        drawCell(painter, album, folder, page, slot);
+        drawCell(painter, album, folder, page, slot, encoding);
 }
 
 } // namespace
@@ -202,12 +204,16 @@ QImage renderContactSheet(const std::string& folder) {
     ensureTahoma();
     content::AlbumModel album;
     album.SetDefaults();
+    const content::AlbumSettings settings = content::readAlbumSettings(folder);
+    if (settings.photos)
+        album.SetPhotoCount(*settings.photos);
     try {
         content::readDescriptions(content::contentPath(folder, content::kDescriptionsFile),
                                   album.Descriptions);
     } catch (const content::FileOpenError&) {
         // As in the program: no descriptions, everything else as usual.
     }
+    content::takeDescriptionsAs(album.Descriptions, settings.descriptions);
     QImage sheet(contactSheetSize(album), QImage::Format_RGB32);
     sheet.fill(sheetColour);
     QPainter painter(&sheet);
@@ -217,7 +223,7 @@ QImage renderContactSheet(const std::string& folder) {
                      Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Album pages of %1").arg(QString::fromStdString(folder)));
     for (int page = 1; page <= album.PageCount; ++page)
-        drawPage(painter, album, folder, page);
+        drawPage(painter, album, folder, page, settings.descriptions);
     return sheet;
 }
 

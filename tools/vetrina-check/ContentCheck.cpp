@@ -299,8 +299,11 @@ std::vector<Finding> checkContentFolder(const std::string& folder) {
     album.SetDefaults();
     checkBackground(folder, findings);
     checkSounds(folder, findings);
+    const content::AlbumSettings settings = checkAlbumFile(folder, findings);
+    if (settings.photos)
+        album.SetPhotoCount(*settings.photos);
     const int lastPhoto = lastPhotoOfAlbum(folder, album);
-    checkDescriptions(folder, album, lastPhoto, findings);
+    checkDescriptions(folder, album, lastPhoto, settings.descriptions, findings);
     checkCompanyTexts(folder, findings);
     checkPictures(folder, album, lastPhoto, findings);
     return findings;

@@ -4,6 +4,7 @@
 #include "app/Windows1252.h"
 #include "app/panels/PanelDesign.h"
 #include "content/AlbumModel.h"
+#include "content/CompanyTexts.h"
 #include "content/ContentFolder.h"
 #include "content/Descriptions.h"
 #include "content/Errors.h"
@@ -99,23 +100,57 @@ std::string shownText(std::string_view bytes) {
 }
 
 // The beginning of a line, to tell which one is meant.
-std::string opening(std::string_view bytes) {
-    const QString text = fromWindows1252(bytes);
+std::string opening(std::string_view bytes, content::DescriptionEncoding encoding) {
+    const QString text = descriptionText(bytes, encoding);
     constexpr qsizetype shown = 40;
     if (text.size() <= shown)
         return "\"" + text.toStdString() + "\"";
     return "\"" + text.left(shown).trimmed().toStdString() + "...\"";
 }
 
+// Descriptions the album file says are UTF-8: any line that is not is read in part as
+// Windows-1252.
+void checkUtf8(const content::DescriptionList& lines, const content::AlbumModel& album,
+               GroupFindings& group, const std::string& name) {
+    std::vector<std::size_t> odd;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        for (std::size_t at = 0; at < line.size();) {
+            if (static_cast<unsigned char>(line[at]) < 0x80) {
+                ++at;
+                continue;
+            }
+            const std::size_t length = utf8SequenceAt(line, at);
+            if (length == 0) {
+                odd.push_back(i);
+                break;
+            }
+            at += length;
+        }
+    }
+    if (odd.empty())
+        return;
+    group.warning(name, "Album.txt says the descriptions are UTF-8, but " +
+                            counted(long(odd.size()), "line holds", "lines hold") +
+                            " bytes that are not UTF-8, shown as Windows-1252 characters: " +
+                            lineNumbers(odd) + " (the first is " + lineName(album, odd.front()) +
+                            "). Save the file as UTF-8.");
+}
+
 void checkEncoding(std::string_view bytes, const content::DescriptionList& lines,
-                   const content::AlbumModel& album, GroupFindings& group,
-                   const std::string& name) {
+                   const content::AlbumModel& album, content::DescriptionEncoding encoding,
+                   GroupFindings& group, const std::string& name) {
+    if (encoding == content::DescriptionEncoding::Utf8) {
+        checkUtf8(lines, album, group, name);
+        return;
+    }
     if (bytes.starts_with(utf8Mark)) {
         group.error(name, "Begins with a UTF-8 byte-order mark (the bytes EF BB BF). The program "
                           "reads Windows-1252 text and shows those bytes as \"" +
                               shownText(utf8Mark) + "\" at the start of the first description. " +
-                              "Save the file as ANSI (Windows-1252) text, or let "
-                              "vetrina-make convert UTF-8 captions.");
+                              "Write \"descriptions: utf-8\" into Album.txt to have the "
+                              "program read it as UTF-8, save it as ANSI (Windows-1252) text, "
+                              "or let vetrina-make write the captions.");
     }
     std::vector<std::size_t> utf8Lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -134,8 +169,9 @@ void checkEncoding(std::string_view bytes, const content::DescriptionList& lines
                           "\" shows as \"" + shownText(word) + "\". " +
                           counted(long(utf8Lines.size()), "line is", "lines are") +
                           " affected: " + lineNumbers(utf8Lines) +
-                          ". Save the file as ANSI (Windows-1252) text, or let "
-                          "vetrina-make convert UTF-8 captions.");
+                          ". Write \"descriptions: utf-8\" into Album.txt to have the "
+                          "program read it as UTF-8, save it as ANSI (Windows-1252) text, or let "
+                          "vetrina-make write the captions.");
 }
 
 // How many lines the text has, kept nowhere.
@@ -241,9 +277,10 @@ void checkEmptyLines(const content::DescriptionList& lines, const content::Album
 
 // A single "&" is a mnemonic marker: not drawn, it underlines the next letter.
 void checkAmpersands(const content::DescriptionList& lines, const content::AlbumModel& album,
-                     GroupFindings& group, const std::string& name) {
+                     content::DescriptionEncoding encoding, GroupFindings& group,
+                     const std::string& name) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const QString text = fromWindows1252(lines[i]);
+        const QString text = descriptionText(lines[i], encoding);
         const QString shown = parseMnemonics(text).plain;
         if (shown == QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")))
             continue;
@@ -285,7 +322,8 @@ std::optional<int> overflow(DescriptionBox& box, const QString& text) {
 }
 
 void checkLengths(const content::DescriptionList& lines, const content::AlbumModel& album,
-                  GroupFindings& group, const std::string& name) {
+                  content::DescriptionEncoding encoding, GroupFindings& group,
+                  const std::string& name) {
     DescriptionBox boxes[] = {
         makeBox("on the album page", PanelDesign::albumControls, "LblAlbumDescription",
                 std::size_t(album.PageCount * album.PhotosPerPage)),
@@ -293,7 +331,7 @@ void checkLengths(const content::DescriptionList& lines, const content::AlbumMod
                 std::size_t(album.PhotoCount)),
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const QString text = fromWindows1252(lines[i]);
+        const QString text = descriptionText(lines[i], encoding);
         std::string needs;
         bool tooWide = false;
         int shownLines = 0;
@@ -320,7 +358,7 @@ void checkLengths(const content::DescriptionList& lines, const content::AlbumMod
         if (message.empty())
             continue;
         group.warning(name + " line " + std::to_string(i + 1),
-                      message + "It begins " + opening(lines[i]) + ".");
+                      message + "It begins " + opening(lines[i], encoding) + ".");
     }
 }
 
@@ -331,8 +369,14 @@ std::string readBytes(const std::string& path) {
 
 } // namespace
 
+QString descriptionText(std::string_view bytes, content::DescriptionEncoding encoding) {
+    if (encoding == content::DescriptionEncoding::Windows1252)
+        return fromWindows1252(bytes);
+    return QString::fromStdString(content::decodeUtf8OrWindows1252(bytes));
+}
+
 void checkDescriptions(const std::string& folder, const content::AlbumModel& album, int lastPhoto,
-                       std::vector<Finding>& findings) {
+                       content::DescriptionEncoding encoding, std::vector<Finding>& findings) {
     GroupFindings group(findings, "Descriptions");
     const LocatedFile file = locate(folder, content::kDescriptionsFile);
     const std::string withoutIt =
@@ -354,13 +398,15 @@ void checkDescriptions(const std::string& folder, const content::AlbumModel& alb
     content::DescriptionSplitter splitter(album.DescriptionLinesAsked(),
                                           content::AlbumModel::kDescriptionBytesShown);
     splitter.feed(bytes);
-    const content::DescriptionList& lines = splitter.lines();
-    checkEncoding(bytes, lines, album, group, file.shown);
+    content::DescriptionList& lines = splitter.lines();
+    // As the program reads it: a UTF-8 file may begin with a byte-order mark.
+    content::takeDescriptionsAs(lines, encoding);
+    checkEncoding(bytes, lines, album, encoding, group, file.shown);
     checkNul(bytes, splitter.count(), group, file.shown);
     checkLineCount(splitter, album, lastPhoto, group, file.shown);
     checkEmptyLines(lines, album, lastPhoto, group, file.shown);
-    checkAmpersands(lines, album, group, file.shown);
-    checkLengths(lines, album, group, file.shown);
+    checkAmpersands(lines, album, encoding, group, file.shown);
+    checkLengths(lines, album, encoding, group, file.shown);
     if (findings.size() == before) {
         const int photos = lastPhoto - album.FirstPhoto + 1;
         group.ok(file.shown,

@@ -575,9 +575,9 @@ void reportShortAlbum(const content::AlbumModel& album, int lastPhoto,
             "opened yet). At photo " +
             last + " the zoom view still offers its next arrow, and each step on up to photo " +
             std::to_string(catalogueLast) + " keeps showing photo " + last +
-            " and its description. vetrina-make makes an album like this from fewer than " +
-            std::to_string(album.PhotoCount) + " photos; give it " +
-            std::to_string(album.PhotoCount) + " to fill every cell.");
+            " and its description. Write \"photos: " +
+            std::to_string(lastPhoto - album.FirstPhoto + 1) + "\" into Album.txt to end the "
+            "album at photo " + last + " (vetrina-make does).");
 }
 
 } // namespace

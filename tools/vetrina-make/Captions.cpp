@@ -140,6 +140,23 @@ Windows1252Caption toWindows1252(std::string_view utf8, bool replace) {
     return result;
 }
 
+std::string toUtf8Caption(std::string_view utf8) {
+    std::string out;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t from = at;
+        const std::optional<char32_t> c = nextCharacter(utf8, at);
+        if (!c)
+            break;
+        if (*c == '&')
+            out += "&&";
+        else if (*c < 0x20 || *c == 0x7F || (*c >= 0x80 && *c < 0xA0))
+            out += ' ';
+        else
+            out.append(utf8.substr(from, at - from));
+    }
+    return out;
+}
+
 std::string describeCharacter(char32_t character) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", unsigned(character));

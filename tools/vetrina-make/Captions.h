@@ -22,6 +22,10 @@ struct Windows1252Caption {
 // base letter ("ł" "l", "ő" "o"), dashes "-", arrows "->", and a few more.
 Windows1252Caption toWindows1252(std::string_view utf8, bool replace);
 
+// A valid UTF-8 caption as the descriptions file holds it in UTF-8: "&" doubled, tabs and other
+// control characters made spaces, as for Windows-1252.
+std::string toUtf8Caption(std::string_view utf8);
+
 // "U+0142 'ł'", for messages.
 std::string describeCharacter(char32_t character);
 

@@ -1,5 +1,6 @@
 #include "tools/vetrina-make/Maker.h"
 
+#include "content/AlbumFile.h"
 #include "content/Catalogue.h"
 #include "content/CompanyTexts.h"
 #include "content/ContentFolder.h"
@@ -7,14 +8,15 @@
 #include "platform/Files.h"
 #include "platform/Processors.h"
 #include "tools/vetrina-make/Captions.h"
+#include "tools/vetrina-make/CompanyMarks.h"
 #include "tools/vetrina-make/Pictures.h"
 
 #include <QImage>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -60,12 +62,13 @@ struct Photo {
 
 struct Source {
     std::vector<Photo> photos;
-    std::optional<fs::path> background, music, click, hover, captions, texts;
+    std::optional<fs::path> background, logo, music, click, hover, captions, texts;
     std::map<std::string, fs::path> captionFiles; // by the photo's stem, in small letters
     std::vector<std::string> skipped;
     std::vector<std::string> unreachable; // entries that are not files: loops, dangling links
     std::vector<std::string> doubled;     // a second sound for a role: which one is used
     std::string descriptions; // the descriptions file's bytes, once the photos are known
+    bool utf8 = false;        // and whether they are UTF-8 rather than Windows-1252
 };
 
 // Why an entry of the source folder is not a file the tool can take, in words; empty when it is
@@ -91,9 +94,10 @@ std::string unreachableEntry(const fs::directory_entry& entry) {
     return name + " is not an ordinary file (a device, a pipe or a socket).";
 }
 
-// Which file of each role (a sound, the background) is used: the first in name order; the others are named.
+// Which file of each role (a sound, the background) is used: the first in name order; the others
+// are named.
 void oneFileEach(std::optional<fs::path>& role, const fs::path& path, const char* what,
-                  std::vector<std::string>& doubled) {
+                 std::vector<std::string>& doubled) {
     if (!role) {
         role = path;
         return;
@@ -127,6 +131,8 @@ Source scan(const fs::path& folder, std::error_code& failure) {
         const bool picture = isPictureName(name);
         if (picture && stem == "background")
             oneFileEach(source.background, entry.path(), "background", source.doubled);
+        else if (picture && stem == "logo")
+            oneFileEach(source.logo, entry.path(), "logo", source.doubled);
         else if (picture)
             source.photos.push_back(Photo{name, entry.path(), {}, {}, 0});
         else if (lower(name) == "captions.txt")
@@ -241,37 +247,61 @@ void readCaptionFiles(Source& source, MakeResult& result) {
     }
 }
 
-// The descriptions file's bytes, one CR LF line for each of the album's photos. A short album
-// gets no lines for its empty cells, so that the pointer on one leaves the album's prompt.
-std::string descriptions(const std::vector<Photo>& photos, bool replace, MakeResult& result) {
+// The descriptions file's bytes, one CR LF line for each of the album's photos: in Windows-1252
+// when every caption has a form in it (or is made to have one), otherwise in UTF-8.
+struct DescriptionsFile {
     std::string bytes;
+    bool utf8 = false;
+};
+
+DescriptionsFile descriptions(const std::vector<Photo>& photos, bool replace, MakeResult& result) {
+    DescriptionsFile file;
     std::vector<std::string> uncaptioned;
-    const std::size_t lines = std::min(photos.size(), std::size_t(content::kPhotoCount));
-    for (std::size_t i = 0; i < lines; ++i) {
-        const Photo& photo = photos[i];
+    std::vector<std::string> windows1252;
+    std::string utf8;
+    for (const Photo& photo : photos) {
         if (photo.captionPlace.empty())
             uncaptioned.push_back(photo.name);
         const Windows1252Caption caption = toWindows1252(photo.caption, replace);
         const std::string where = "The caption of " + photo.name + " (" + photo.captionPlace +
                                   ", character " + std::to_string(caption.column) + ")";
-        if (caption.notUtf8)
+        if (caption.notUtf8) {
             result.errors.push_back(where + " is not UTF-8 text: save the file as UTF-8.");
-        else if (caption.unmappable)
+        } else if (caption.unmappable && replace) {
             result.errors.push_back(
                 where + " holds " + describeCharacter(*caption.unmappable) +
-                ", which the program cannot show: it has no Windows-1252 form." +
-                (replace ? " No usual stand-in exists for it either: write it otherwise."
-                         : " Write it otherwise, or run with --replace-characters for the "
-                           "usual stand-ins (\"ł\" as \"l\", \"→\" as \"->\")."));
-        bytes += caption.bytes;
-        bytes += "\r\n";
+                ", which has no Windows-1252 form and no usual stand-in: write it otherwise, "
+                "or leave out --replace-characters to write the descriptions in UTF-8.");
+        } else if (caption.unmappable) {
+            file.utf8 = true;
+        }
+        windows1252.push_back(caption.bytes);
+        utf8 += toUtf8Caption(photo.caption) + "\r\n";
+    }
+    if (file.utf8) {
+        file.bytes = std::move(utf8);
+    } else {
+        for (const std::string& line : windows1252)
+            file.bytes += line + "\r\n";
     }
     if (!uncaptioned.empty())
         result.warnings.push_back(
             std::to_string(uncaptioned.size()) +
             " photos have no caption, their description stays empty: " + uncaptioned.front() +
             (uncaptioned.size() > 1 ? " and more." : "."));
-    return bytes;
+    return file;
+}
+
+// The album file, when the album differs from the built-in one; empty when it does not.
+std::string albumFile(int photos, bool utf8) {
+    std::string text;
+    if (photos != content::kPhotoCount)
+        text += std::string(content::kPhotosKey) + ": " + std::to_string(photos) + "\n";
+    if (utf8)
+        text += std::string(content::kDescriptionsKey) + ": utf-8\n";
+    if (text.empty())
+        return text;
+    return "# Written by vetrina-make: the album's size and the descriptions' encoding.\n" + text;
 }
 
 // A sound that libsndfile reads, written in the format given; an error text, empty on success.
@@ -427,35 +457,24 @@ std::optional<Places> checkPlaces(const MakeOptions& options, MakeResult& result
     return places;
 }
 
-// Keeps as many photos as the album holds: more are an error unless the first are asked for;
-// fewer leave cells empty, which the visitor sees.
-void fitToAlbum(Source& source, const MakeOptions& options, MakeResult& result) {
+// Keeps the photos an album can hold: more are an error unless the built-in album's first are
+// asked for; false then.
+bool fitToAlbum(Source& source, const MakeOptions& options, MakeResult& result) {
     const std::string held = std::to_string(content::kPhotoCount);
-    if (source.photos.size() > std::size_t(content::kPhotoCount)) {
-        const std::string count = std::to_string(source.photos.size());
-        if (!options.firstPhotosOnly) {
-            result.errors.push_back(count + " photos: the album holds " + held +
-                                    ". Leave some out, or run with --first-50 to take the first " +
-                                    held + ".");
-        } else {
-            result.warnings.push_back(count + " photos: only the first " + held +
-                                      " are taken, up to " +
-                                      source.photos[content::kPhotoCount - 1].name + ".");
-            source.photos.resize(content::kPhotoCount);
-        }
-    } else if (source.photos.size() < std::size_t(content::kPhotoCount)) {
-        const int count = int(source.photos.size());
-        const std::string last = std::to_string(content::kLastPhoto);
-        result.warnings.push_back(
-            std::to_string(count) + " photos: the album holds " + held + ", in " +
-            std::to_string(content::kPageCount) + " pages of " +
-            std::to_string(content::kPhotosPerPage) + ". The cells of photos " +
-            std::to_string(content::kFirstPhoto + count) + " to " + last +
-            " stay empty and still answer a click: the zoom view then keeps the photo and the "
-            "description shown before, and at photo " +
-            std::to_string(content::kFirstPhoto + count - 1) + " its next arrow steps on to " +
-            last + " still showing that photo.");
+    const std::string count = std::to_string(source.photos.size());
+    if (options.firstPhotosOnly && source.photos.size() > std::size_t(content::kPhotoCount)) {
+        result.warnings.push_back(count + " photos: only the first " + held + " are taken, up to " +
+                                  source.photos[content::kPhotoCount - 1].name + ".");
+        source.photos.resize(content::kPhotoCount);
+    } else if (source.photos.size() > std::size_t(content::kMostPhotos)) {
+        result.errors.push_back(count + " photos: the album holds " +
+                                std::to_string(content::kMostPhotos) +
+                                " at most. Leave some out, or run with --first-50 to take the "
+                                "first " +
+                                held + ".");
+        return false;
     }
+    return true;
 }
 
 // The problems of the company texts file, as warnings: the program skips such lines.
@@ -511,8 +530,11 @@ std::optional<Source> scanSource(const MakeOptions& options, const fs::path& fol
     if (source.captions)
         readCaptionsFile(source, result);
     readCaptionFiles(source, result);
-    fitToAlbum(source, options, result);
-    source.descriptions = descriptions(source.photos, options.replaceCharacters, result);
+    if (!fitToAlbum(source, options, result))
+        return source;
+    DescriptionsFile file = descriptions(source.photos, options.replaceCharacters, result);
+    source.descriptions = std::move(file.bytes);
+    source.utf8 = file.utf8;
     checkCompanyTexts(source, result);
     probePictures(source, result);
     return source;
@@ -611,8 +633,44 @@ void makePhotos(const std::vector<Photo>& photos, const fs::path& output, const 
                                   ": the program enlarges them, and they look coarse.");
 }
 
-// The background from the source's picture, covering the window; the demo's without one.
-void makeBackground(const Source& source, const Places& places, MakeResult& result) {
+// The name the made background carries: the option's, else the company texts' signature.
+QString companyName(const Source& source, const MakeOptions& options) {
+    if (options.noCompanyName)
+        return {};
+    if (!options.companyName.empty())
+        return QString::fromStdString(options.companyName);
+    if (!source.texts)
+        return {};
+    const content::CompanyTexts texts = content::parseCompanyTexts(readAll(*source.texts));
+    for (std::size_t i = 0; i < content::kCompanyTextKeys.size(); ++i)
+        if (content::kCompanyTextKeys[i].key == "signature" && texts.texts[i])
+            return QString::fromStdString(*texts.texts[i]);
+    return {};
+}
+
+// The company's symbol in the company button, at its size and at twice it.
+void makeLogo(const Source& source, const Places& places, MakeResult& result) {
+    if (!source.logo)
+        return;
+    std::string why;
+    const QImage logo = readLogo(source.logo->string(), why);
+    if (logo.isNull()) {
+        result.errors.push_back(source.logo->filename().string() + " cannot be read: " + why + ".");
+        return;
+    }
+    const int side = content::kButtonBox.width;
+    for (const auto& [name, size] : {std::pair{content::kCompanyLogo, side},
+                                     std::pair{content::kCompanyLogoDoubled, 2 * side}}) {
+        const fs::path target = places.output / content::withSlashes(name);
+        if (!companyButton(logo, size).save(QString::fromStdString(target.string()), "PNG"))
+            result.errors.push_back("cannot write " + target.string() + ".");
+    }
+}
+
+// The background from the source's picture, covering the window, with the company's name; the
+// demo's without one.
+void makeBackground(const Source& source, const MakeOptions& options, const Places& places,
+                    MakeResult& result) {
     const fs::path background = places.output / content::withSlashes(content::kBackgroundPicture);
     if (!source.background) {
         result.warnings.push_back("No background picture (background.jpg or another picture "
@@ -624,9 +682,9 @@ void makeBackground(const Source& source, const Places& places, MakeResult& resu
     std::string why;
     const content::DesignPlace place =
         content::designPlaceIn(kLargeBackgroundSize.width(), kLargeBackgroundSize.height());
-    const QImage picture = readPicture(
-        source.background->string(),
-        {int(std::ceil(place.width)), int(std::ceil(place.height))}, Reach::Cover, why);
+    const QImage picture =
+        readPicture(source.background->string(),
+                    {int(std::ceil(place.width)), int(std::ceil(place.height))}, Reach::Cover, why);
     if (picture.isNull()) {
         result.errors.push_back(source.background->filename().string() + " cannot be read: " + why +
                                 ".");
@@ -637,16 +695,20 @@ void makeBackground(const Source& source, const Places& places, MakeResult& resu
             source.background->filename().string() + " is " + std::to_string(picture.width()) +
             " x " + std::to_string(picture.height()) + ", smaller than the window's " +
             sizeText(kBackgroundSize) + ": it is enlarged and looks blurred.");
+    QImage made = coverAndCut(picture, kBackgroundSize);
+    const QString name = companyName(source, options);
+    paintCompanyName(made, name);
     errno = 0;
-    why = writeBitmap(coverAndCut(picture, kBackgroundSize), background.string());
+    why = writeBitmap(made, background.string());
     if (!why.empty()) {
         result.errors.push_back(errno == ENOSPC ? diskFull(background) : why);
         return;
     }
     // The larger variant, for a scaled window: the design's place at the largest screen's
     // scale, the picture continuing around it to that screen's edges.
-    const QImage large = coverAround(picture, kBackgroundSize, kLargeBackgroundSize,
-                                     QRectF(place.left, place.top, place.width, place.height));
+    const QRectF designPlace(place.left, place.top, place.width, place.height);
+    QImage large = coverAround(picture, kBackgroundSize, kLargeBackgroundSize, designPlace);
+    paintCompanyName(large, name, designPlace);
     why = writtenJpeg(
         (places.output / content::withSlashes(content::kLargeBackgroundPicture)).string(), large);
     if (!why.empty())
@@ -659,10 +721,9 @@ void writeDescriptions(const fs::path& path, const std::string& bytes, MakeResul
     file.write(bytes.data(), std::streamsize(bytes.size()));
     file.close();
     if (!file)
-        result.errors.push_back(errno == ENOSPC
-                                    ? diskFull(path)
-                                    : "cannot write " + path.string() + ": " +
-                                          std::strerror(errno) + ".");
+        result.errors.push_back(errno == ENOSPC ? diskFull(path)
+                                                : "cannot write " + path.string() + ": " +
+                                                      std::strerror(errno) + ".");
 }
 
 // The music and the two cues, each converted from the source's sound or the demo's.
@@ -728,8 +789,8 @@ void restoreFormer(const fs::path& finished) {
 // success; the finished folder stays as it was on failure.
 std::string install(const Places& places) {
     std::error_code error;
-    const std::string failed = "cannot put " + places.output.string() + " in place of " +
-                               places.finished.string() + ": ";
+    const std::string failed =
+        "cannot put " + places.output.string() + " in place of " + places.finished.string() + ": ";
     if (!fs::exists(fs::symlink_status(places.finished, error))) {
         fs::rename(places.output, places.finished, error);
         return error ? failed + error.message() : std::string();
@@ -765,10 +826,18 @@ void summarise(const Source& source, MakeResult& result) {
                           sizeText(kPhotoBox) + ") and their thumbnails in " +
                           std::string(content::folderName(content::kThumbnailPrefix)) +
                           "/ (up to " + sizeText(kThumbnailBox) + ")");
-    result.done.push_back(
-        std::string(content::kDescriptionsFile) + ": " +
-        std::to_string(std::min(source.photos.size(), std::size_t(content::kPhotoCount))) +
-        " lines in Windows-1252, CR LF");
+    result.done.push_back(std::string(content::kDescriptionsFile) + ": " + std::to_string(total) +
+                          " lines in " + (source.utf8 ? "UTF-8" : "Windows-1252") + ", CR LF");
+    if (!albumFile(total, source.utf8).empty())
+        result.done.push_back(
+            std::string(content::kAlbumFile) + ": " +
+            (total != content::kPhotoCount
+                 ? std::to_string(total) + " photos in " +
+                       std::to_string((total + content::kPhotosPerPage - 1) /
+                                      content::kPhotosPerPage) +
+                       " pages"
+                 : "the built-in " + std::to_string(content::kPhotoCount) + " photos") +
+            (source.utf8 ? ", descriptions in UTF-8" : ""));
     const std::string backgroundName = content::withSlashes(content::kBackgroundPicture);
     result.done.push_back(source.background
                               ? backgroundName + ": " + sizeText(kBackgroundSize) +
@@ -799,7 +868,13 @@ MakeResult makePresentation(const MakeOptions& options, const Progress& progress
     makePhotos(source->photos, places->output, progress, result);
     writeDescriptions(places->output / std::string(content::kDescriptionsFile),
                       source->descriptions, result);
-    makeBackground(*source, *places, result);
+    if (const std::string album = albumFile(int(source->photos.size()), source->utf8);
+        !album.empty())
+        std::ofstream(places->output / std::string(content::kAlbumFile),
+                      std::ios::binary | std::ios::trunc)
+            << album;
+    makeBackground(*source, options, *places, result);
+    makeLogo(*source, *places, result);
     makeSounds(*source, *places, result);
     copyTextsAndProgram(*source, *places, result);
     if (!result.errors.empty()) {

@@ -3,7 +3,7 @@
 #include "content/ContentFolder.h"
 #include "tools/vetrina-make/Maker.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStringList>
 #include <cstdio>
@@ -14,24 +14,32 @@
 namespace {
 
 constexpr const char* usage =
-    "Usage: vetrina-make SOURCE OUTPUT [--replace-characters] [--first-50]\n"
+    "Usage: vetrina-make SOURCE OUTPUT [--replace-characters] [--first-50] [--name TEXT]\n"
     "\n"
     "Makes the presentation folder OUTPUT (the vetrina program with its content) from the\n"
     "material in the folder SOURCE, which is only read:\n"
-    "  photos        JPEG, PNG, TIFF, WebP or HEIC files, in name order\n"
+    "  photos        JPEG, PNG, TIFF, WebP or HEIC files, in name order, 1 to 999; an album\n"
+    "                of other than 50 photos gets an Album.txt giving their number\n"
     "  captions.txt  optional: \"PHOTO NAME: caption\" lines, UTF-8, in the album's order;\n"
     "                or a NAME.txt beside each photo NAME.jpg\n"
-    "  background.*  the background picture, any of the picture formats\n"
+    "  background.*  the background picture, any of the picture formats; the company's\n"
+    "                name is written on it (--name, else Testi.txt's signature)\n"
+    "  logo.*        optional: the company's symbol, shown in the company button\n"
     "  music.*, click.*, hover.*  the music and the two cues, any sound format (WAV, MP3,\n"
     "                FLAC, Ogg...); the demo's where missing\n"
-    "  Testi.txt     optional: the company's own texts for the company and contacts panels\n"
+    "  Testi.txt     optional: the company's own texts for the company and contacts panels,\n"
+    "                and the interface's language (\"language: en\")\n"
     "\n"
-    "  --replace-characters  write characters that Windows-1252 lacks with their usual\n"
-    "                        stand-ins (\"ł\" as \"l\", \"→\" as \"->\") instead of stopping\n"
-    "  --first-50            with more than 50 photos, take the first 50 instead of stopping\n"
+    "Captions are written in Windows-1252 when every one has a form in it, otherwise in UTF-8,\n"
+    "with \"descriptions: utf-8\" in Album.txt.\n"
+    "\n"
+    "  --replace-characters  keep Windows-1252: write characters that it lacks with their\n"
+    "                        usual stand-ins (\"ł\" as \"l\", \"→\" as \"->\")\n"
+    "  --first-50            take only the first 50 photos, the built-in album\n"
+    "  --name TEXT           the name written on the background (\"\" for none)\n"
     "\n"
     "Exit code: 2 when the folder could not be made or has errors, else vetrina-check's on\n"
-    "the result (0 in order, 1 warnings, as for fewer than 50 photos).\n";
+    "the result (0 in order, 1 warnings).\n";
 
 // A bar on the terminal, redrawn in place; nothing when the output is not a terminal.
 void showProgress(int done, int total) {
@@ -61,7 +69,10 @@ int main(int argc, char** argv) {
             options.replaceCharacters = true;
         else if (argument == "--first-50")
             options.firstPhotosOnly = true;
-        else if (argument.starts_with("-")) {
+        else if (argument == "--name" && i + 1 < argc) {
+            options.companyName = argv[++i];
+            options.noCompanyName = options.companyName.empty();
+        } else if (argument.starts_with("-")) {
             std::cerr << "vetrina-make: unknown option " << argument << "\n\n" << usage;
             return 2;
         } else
@@ -75,7 +86,11 @@ int main(int argc, char** argv) {
     options.output = folders[1];
     options.programFolder = content::programFolder();
 
-    QCoreApplication application(argc, argv);
+    // The company's name is drawn with the toolkit's fonts, which need an application of the
+    // graphical kind; it never opens a window, so it needs no display either.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     std::cout << "Making " << options.output << " from " << options.source << "\n";
     const make::MakeResult result = make::makePresentation(options, showProgress);
     for (const std::string& line : result.done)
