@@ -53,4 +53,23 @@ TEST(CaptionTest, BytesThatAreNotUtf8AreNamedByTheirPlace) {
     EXPECT_EQ(caption.column, 5);
 }
 
+// Characters named so that the one who wrote the caption finds them: an invisible one by its
+// name, since printing it shows nothing.
+TEST(CaptionTest, CharactersAreNamedSoThatTheyCanBeFound) {
+    EXPECT_EQ(make::describeCharacter(0xFE0F), "U+FE0F VARIATION SELECTOR-16 (invisible)");
+    EXPECT_EQ(make::describeCharacter(0xFE00), "U+FE00 VARIATION SELECTOR-1 (invisible)");
+    EXPECT_EQ(make::describeCharacter(0x200B), "U+200B ZERO WIDTH SPACE (invisible)");
+    EXPECT_EQ(make::describeCharacter(0x00AD), "U+00AD SOFT HYPHEN (invisible)");
+    EXPECT_EQ(make::describeCharacter(0xE000), "U+E000, a private use character");
+    EXPECT_EQ(make::describeCharacter(0x2615), "U+2615 \"\u2615\"");
+}
+
+TEST(CaptionTest, EveryCharacterWithoutAFormIsFoundAtOnce) {
+    const auto found = make::unmappableCharacters("Caff\u00E8 \u2615 e \u2764\uFE0F", true);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0], std::make_pair(7, char32_t(0x2615)));
+    EXPECT_EQ(found[1], std::make_pair(11, char32_t(0x2764)));
+    EXPECT_EQ(found[2], std::make_pair(12, char32_t(0xFE0F)));
+}
+
 } // namespace

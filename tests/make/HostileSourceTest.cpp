@@ -280,6 +280,24 @@ const HostileCase kHostileCases[] = {
          EXPECT_LT(qRed(large.pixel(5, 1080)), qRed(bitmap.pixel(0, 350)));
          EXPECT_GT(qRed(large.pixel(3834, 1080)), qRed(bitmap.pixel(1023, 350)));
      }},
+    // Typographic quotes, emoji and the invisible selector after a heart: UTF-8 descriptions
+    // hold them all, nothing to report.
+    {"CaptionsWithQuotesEmojiAndSelectors",
+     [](const CheckFolder& s) {
+         photos(s, 1, 50);
+         s.write("captions.txt", "photo-01: \u201CPane\u201D appena sfornato \u2615\n"
+                                 "photo-02: Con amore \u2764\uFE0F\n");
+     },
+     "",
+     "show",
+     {},
+     {},
+     [](const std::string& out) {
+         std::ifstream file(out + "Album.txt");
+         const std::string album((std::istreambuf_iterator<char>(file)),
+                                 std::istreambuf_iterator<char>());
+         EXPECT_THAT(album, HasSubstr("descriptions: utf-8"));
+     }},
     {"TwoSoundsForOneRole",
      [](const CheckFolder& s) {
          photos(s, 1, 50);
@@ -297,6 +315,21 @@ const HostileCase kHostileCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sources, HostileSourceTest, testing::ValuesIn(kHostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Asked for Windows-1252, every character it cannot hold is named in the one run, an invisible
+// one by its name.
+TEST(OneRunTest, EveryCharacterWithoutAWindows1252FormIsNamed) {
+    const CheckFolder source;
+    const CheckFolder place;
+    photos(source, 1, 50);
+    source.write("captions.txt", "photo-01: Caff\u00E8 \u2615\nphoto-02: Con amore \u2764\uFE0F\n");
+    make::MakeOptions options{source.folder(), place.path("show"), VETRINA_STAGE_FOLDER};
+    options.replaceCharacters = true;
+    const std::string errors = joined(make::makePresentation(options).errors);
+    EXPECT_THAT(errors, HasSubstr("holds U+2615"));
+    EXPECT_THAT(errors, HasSubstr("holds U+2764 \"\u2764\", U+FE0F VARIATION SELECTOR-16 "
+                                  "(invisible) (character 12)"));
+}
 
 // One run names every problem of the source, and writes nothing.
 TEST(OneRunTest, EveryProblemOfTheSourceIsNamedAtOnce) {

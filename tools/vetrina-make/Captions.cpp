@@ -157,9 +157,89 @@ std::string toUtf8Caption(std::string_view utf8) {
     return out;
 }
 
+std::vector<std::pair<int, char32_t>> unmappableCharacters(std::string_view utf8, bool replace) {
+    std::vector<std::pair<int, char32_t>> found;
+    const QList<uint> characters =
+        QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUcs4();
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const char32_t c = characters[i];
+        const std::string one = QString::fromUcs4(&c, 1).toStdString();
+        if (toWindows1252(one, replace).unmappable)
+            found.emplace_back(int(i + 1), c);
+    }
+    return found;
+}
+
+namespace {
+
+struct Named {
+    char32_t from;
+    char32_t to;
+    const char* name; // a range's name takes its number after it
+};
+
+// The invisible characters that come into captions from phones, web pages and word processors.
+constexpr Named kInvisible[] = {
+    {0x00AD, 0x00AD, "SOFT HYPHEN"},
+    {0x200B, 0x200B, "ZERO WIDTH SPACE"},
+    {0x200C, 0x200C, "ZERO WIDTH NON-JOINER"},
+    {0x200D, 0x200D, "ZERO WIDTH JOINER"},
+    {0x200E, 0x200E, "LEFT-TO-RIGHT MARK"},
+    {0x200F, 0x200F, "RIGHT-TO-LEFT MARK"},
+    {0x202A, 0x202A, "LEFT-TO-RIGHT EMBEDDING"},
+    {0x202B, 0x202B, "RIGHT-TO-LEFT EMBEDDING"},
+    {0x202C, 0x202C, "POP DIRECTIONAL FORMATTING"},
+    {0x202D, 0x202D, "LEFT-TO-RIGHT OVERRIDE"},
+    {0x202E, 0x202E, "RIGHT-TO-LEFT OVERRIDE"},
+    {0x2060, 0x2060, "WORD JOINER"},
+    {0x2061, 0x2061, "FUNCTION APPLICATION"},
+    {0x2062, 0x2062, "INVISIBLE TIMES"},
+    {0x2063, 0x2063, "INVISIBLE SEPARATOR"},
+    {0x2064, 0x2064, "INVISIBLE PLUS"},
+    {0xFE00, 0xFE0F, "VARIATION SELECTOR-"},
+    {0xFEFF, 0xFEFF, "ZERO WIDTH NO-BREAK SPACE"},
+};
+
+const char* kindOf(QChar::Category category) {
+    switch (category) {
+    case QChar::Other_Control:
+        return "a control character";
+    case QChar::Other_Format:
+        return "an invisible formatting character";
+    case QChar::Other_Surrogate:
+        return "half of a surrogate pair";
+    case QChar::Other_PrivateUse:
+        return "a private use character";
+    case QChar::Other_NotAssigned:
+        return "a character not assigned in the toolkit's Unicode";
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return "a space or separator";
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return "a mark combining with the character before it";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 std::string describeCharacter(char32_t character) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", unsigned(character));
+    for (const Named& named : kInvisible) {
+        if (character < named.from || character > named.to)
+            continue;
+        std::string name = named.name;
+        if (named.from != named.to)
+            name += std::to_string(character - named.from + 1);
+        return std::string(code) + " " + name + " (invisible)";
+    }
+    if (const char* kind = kindOf(QChar::category(char32_t(character))))
+        return std::string(code) + ", " + kind;
     return std::string(code) + " \"" + QString::fromUcs4(&character, 1).toStdString() + "\"";
 }
 

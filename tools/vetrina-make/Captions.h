@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace make {
 
@@ -26,7 +28,13 @@ Windows1252Caption toWindows1252(std::string_view utf8, bool replace);
 // control characters made spaces, as for Windows-1252.
 std::string toUtf8Caption(std::string_view utf8);
 
-// "U+0142 'ł'", for messages.
+// Every character of a valid UTF-8 caption without a Windows-1252 form (even after the
+// replacements, when asked for), each with its place: the 1-based count of characters.
+std::vector<std::pair<int, char32_t>> unmappableCharacters(std::string_view utf8, bool replace);
+
+// For messages: "U+0142 "ł"" for a character that shows, "U+FE0F VARIATION SELECTOR-16" for an
+// invisible one people meet in text, others by their code point and kind ("U+E000, a private
+// use character").
 std::string describeCharacter(char32_t character);
 
 } // namespace make

@@ -268,10 +268,21 @@ DescriptionsFile descriptions(const std::vector<Photo>& photos, bool replace, Ma
         if (caption.notUtf8) {
             result.errors.push_back(where + " is not UTF-8 text: save the file as UTF-8.");
         } else if (caption.unmappable && replace) {
+            // Every such character of the caption at once, not one per run.
+            std::string held;
+            const auto all = unmappableCharacters(photo.caption, replace);
+            for (std::size_t i = 0; i < all.size(); ++i)
+                held += (i == 0 ? "" : ", ") + describeCharacter(all[i].second) +
+                        (i == 0 ? "" : " (character " + std::to_string(all[i].first) + ")");
+            if (held.empty())
+                held = describeCharacter(*caption.unmappable);
             result.errors.push_back(
-                where + " holds " + describeCharacter(*caption.unmappable) +
-                ", which has no Windows-1252 form and no usual stand-in: write it otherwise, "
-                "or leave out --replace-characters to write the descriptions in UTF-8.");
+                where + " holds " + held +
+                (all.size() > 1 ? ", which have no Windows-1252 form and no usual stand-in: "
+                                  "write them otherwise"
+                                : ", which has no Windows-1252 form and no usual stand-in: "
+                                  "write it otherwise") +
+                ", or leave out --replace-characters to write the descriptions in UTF-8.");
         } else if (caption.unmappable) {
             file.utf8 = true;
         }
