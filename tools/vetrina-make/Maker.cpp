@@ -854,6 +854,11 @@ void summarise(const Source& source, MakeResult& result) {
                               ? backgroundName + ": " + sizeText(kBackgroundSize) +
                                     ", 24-bit, from " + source.background->filename().string()
                               : backgroundName + ": the demo's");
+    if (source.background)
+        result.done.push_back(content::withSlashes(content::kLargeBackgroundPicture) + ": " +
+                              sizeText(kLargeBackgroundSize) +
+                              ", the design's place at the 4K scale in its centre, for a "
+                              "scaled window");
     result.done.push_back(
         std::string(content::folderName(content::kBackgroundMusic)) + "/: the music as " +
         std::string(content::fileName(content::kBackgroundMusic)) + ", the hover cue as " +
