@@ -1,7 +1,7 @@
 #include "app/album/ImageView.h"
 
 #include "app/album/Crosshair.h"
-#include "app/album/HelperThreads.h"
+#include "app/album/AlbumEngine.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,10 +20,10 @@ void ImageView::setBackground(const QColor& colour) {
 
 JpegLoadResult ImageView::loadJpeg(const std::string& path) {
     // Decoded into the picture's own memory where the new one fits it, on every core: a view
-    // loads alone, so the kept helper threads take the lower parts of a large picture.
+    // loads alone, so the engine's threads take the lower parts of a large picture.
     JpegViewFit fit{deviceArea()};
     const JpegLoadResult result =
-        loadJpegFile(path, picture_, jpegPixelLimit, &HelperThreads::shared(), &fit);
+        loadJpegFile(path, picture_, jpegPixelLimit, &AlbumEngine::shared(), &fit);
     if (result != JpegLoadResult::NotDecoded) {
         fullSize_ = fit.fullSize;
         pictureChanged();

@@ -14,7 +14,7 @@ enum class JpegLoadResult {
     Damaged,    // the file is damaged; the picture holds what decoded, rows not reached are grey
     NotDecoded, // nothing decoded (no start marker in the first 100 bytes, an unreadable header,
                 // a picture too large even at an eighth, more progressive scans than its size
-                // allows, or more decoder memory than jpegDecoderMemory); the picture is left
+                // allows, or more coefficient memory than jpegDecoderMemory); the picture is left
                 // as it was
 };
 
@@ -32,11 +32,15 @@ struct JpegViewFit {
     QSize fullSize{}; // set by a load that decodes anything: the size the fit rule takes
 };
 
-// libjpeg's own working memory of all decodes at once stays within this. A progressive file
-// keeps every coefficient of its picture, two bytes each: this holds a 32-megapixel one without
-// chroma subsampling, or 64 with it. A file that needs more is refused at once, before its
-// memory is taken; one that would fit waits until the memory is free.
+// The most coefficient memory one decode may have. A progressive file keeps every coefficient of
+// its picture, two bytes each: this holds a 32-megapixel one without chroma subsampling, or 64
+// with it. A file that needs more is refused at once, before its memory is taken.
 inline constexpr std::int64_t jpegDecoderMemory = 192LL * 1024 * 1024;
+
+// The decodes under way share this much memory: a multi-scan file's coefficients and the picture
+// being written. A decode waits until its share fits beside the others', or runs alone when it
+// never would: one 24-megapixel progressive photo at a time, or two of 12.
+inline constexpr std::int64_t jpegDecodeBudget = 96LL * 1024 * 1024;
 
 // Decodes a file as JPEG whatever its name says, into a Format_RGB32 picture (grey, colour and
 // CMYK alike), starting at the first FF D8 FF within its first 100 bytes: at full resolution,
