@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <jpeglib.h>
 #include <sndfile.h>
 #include <stdexcept>
@@ -132,13 +133,14 @@ QByteArray bytes(const std::string& path) {
     return file.readAll();
 }
 
-std::string contentFolder(const char* name, const PhotoKind& thumbnails) {
+std::string contentFolder(const char* name, const PhotoKind& thumbnails,
+                          const PhotoKind& photo185) {
     const QString folder = kRoot + '/' + name;
     copyStartFiles(folder);
     const QString thumbnail = QString::fromStdString(photo(thumbnails));
     for (int number = 185; number < 185 + 15; ++number)
         copyFile(thumbnail, folder + QStringLiteral("/Ombre/Immagine %1.jpg").arg(number));
-    copyFile(QString::fromStdString(photo(kPhoto24)), folder + "/Foto/Immagine 185.jpg");
+    copyFile(QString::fromStdString(photo(photo185)), folder + "/Foto/Immagine 185.jpg");
     return (folder + '/').toStdString();
 }
 
@@ -153,6 +155,49 @@ std::string cameraFolder() {
         copyFile(kinds[(number - 185) % 3],
                  folder + QStringLiteral("/Foto/Immagine %1.jpg").arg(number));
         copyFile(thumbnail, folder + QStringLiteral("/Ombre/Immagine %1.jpg").arg(number));
+    }
+    return (folder + '/').toStdString();
+}
+
+namespace {
+
+// The same file under another name, without another copy of its bytes.
+void linkFile(const QString& from, const QString& to) {
+    QDir().mkpath(QFileInfo(to).path());
+    if (QFileInfo::exists(to))
+        return;
+    std::error_code error;
+    std::filesystem::create_hard_link(from.toStdString(), to.toStdString(), error);
+    if (error && !QFile::copy(from, to))
+        throw std::runtime_error("cannot copy " + from.toStdString());
+}
+
+} // namespace
+
+std::string progressiveFolder() {
+    const QString folder = kRoot + "/progressive";
+    copyStartFiles(folder);
+    const QString picture = QString::fromStdString(photo(kPhoto24Progressive));
+    for (int number = 185; number < 185 + 50; ++number) {
+        linkFile(picture, folder + QStringLiteral("/Foto/Immagine %1.jpg").arg(number));
+        linkFile(picture, folder + QStringLiteral("/Ombre/Immagine %1.jpg").arg(number));
+    }
+    return (folder + '/').toStdString();
+}
+
+std::string endToEndFolder() {
+    const QString folder = kRoot + "/end-to-end";
+    copyStartFiles(folder);
+    const QString kinds[] = {QString::fromStdString(photo(kPhoto24)),
+                             QString::fromStdString(photo(kPhoto24Portrait)),
+                             QString::fromStdString(photo(kPhoto12))};
+    const QString lying = QString::fromStdString(photo(kPhoto12));
+    const QString upright = QString::fromStdString(photo(kPhoto12Portrait));
+    for (int number = 185; number < 185 + 50; ++number) {
+        linkFile(kinds[(number - 185) % 3],
+                 folder + QStringLiteral("/Foto/Immagine %1.jpg").arg(number));
+        linkFile((number - 185) / 15 % 2 ? upright : lying,
+                 folder + QStringLiteral("/Ombre/Immagine %1.jpg").arg(number));
     }
     return (folder + '/').toStdString();
 }

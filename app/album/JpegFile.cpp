@@ -155,7 +155,7 @@ void readFrom(jpeg_decompress_struct& info, const FileBytes& jpeg) {
 // Memory for whole files, kept from one load to the next up to a bound however many threads load.
 class FileMemory {
 public:
-    static constexpr std::size_t kept = 32u * 1024 * 1024;
+    static constexpr std::size_t kept = 16u * 1024 * 1024;
 
     // The kept buffer closest above the size, else the largest; an empty one when none is kept.
     std::vector<unsigned char> take(std::size_t size) {
