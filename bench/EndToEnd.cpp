@@ -338,7 +338,11 @@ std::vector<double> visit(ScreenReader& screen, const std::string& display, cons
     const auto step = [&](Place place, const std::vector<Strip>& strips, Frame& ref, Figure f) {
         screen.move(x + place.x, y + place.y);
         if (capture) {
+            const Frame before = screen.grab(strips);
+            const auto clicked = Clock::now();
             screen.click();
+            while (screen.grab(strips) == before && millisecondsSince(clicked) < 30000)
+                usleep(1000);
             ref = screen.settled(strips);
             return;
         }
