@@ -14,3 +14,11 @@ void returnFreedMemory() {
     ::malloc_trim(0);
 #endif
 }
+
+void returnLargeBlocksAtOnce(std::size_t bytes) {
+#if defined(__GLIBC__)
+    ::mallopt(M_MMAP_THRESHOLD, int(bytes));
+#else
+    (void)bytes;
+#endif
+}

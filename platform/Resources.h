@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // What the album's decoding threads ask of the system beside the files they read.
 
 // Lowers the calling thread's priority alone (a niceness of 10 on Linux, which keeps it per
@@ -11,3 +13,9 @@ void lowerThisThreadsPriority();
 // buffer, the freed pages would otherwise stay resident in the allocator's arenas. Nothing on
 // systems whose allocator returns such memory by itself (Windows' heap does, for large blocks).
 void returnFreedMemory();
+
+// Blocks of at least this many bytes are taken from the system each and go back to it when
+// freed, on every thread, instead of the size growing with what was freed before: a program that
+// frees large blocks on many threads would otherwise keep up to tens of megabytes resident in
+// each thread's arena. Nothing where the allocator does so by itself (Windows' heap does).
+void returnLargeBlocksAtOnce(std::size_t bytes);

@@ -15,6 +15,8 @@ AlbumEngine::AlbumEngine(std::size_t helpers) {
     neighbours_ = std::thread([this] {
         // Behind the window's own work and anything else the machine does.
         lowerThisThreadsPriority();
+        // Nor does it keep memory from what the visitor waits for.
+        giveWayInJpegDecodes();
         serve(true);
     });
 }
@@ -31,7 +33,13 @@ AlbumEngine::~AlbumEngine() {
 }
 
 AlbumEngine& AlbumEngine::shared() {
-    static AlbumEngine engine(usableProcessorCount() - 1);
+    static AlbumEngine& engine = [] () -> AlbumEngine& {
+        // Decodes take and free blocks of megabytes on every thread: each goes back to the
+        // system when freed, so that the memory resident stays what the decodes under way hold.
+        returnLargeBlocksAtOnce(1024 * 1024);
+        static AlbumEngine shared(usableProcessorCount() - 1);
+        return shared;
+    }();
     return engine;
 }
 

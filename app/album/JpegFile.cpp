@@ -37,13 +37,28 @@ constexpr long decoderMemoryMargin = 32L * 1024 * 1024;
 constexpr std::int64_t largeDecode = 16LL * 1024 * 1024;
 
 // The memory budget of the decodes under way, shared by every thread: a decode starts once its
-// estimated peak fits beside the others', or alone when it never would.
+// estimated peak fits beside the others', or alone when it never would. A decode that gives way
+// starts only while no other waits.
 class DecoderMemory {
 public:
-    void take(std::int64_t bytes) {
-        std::unique_lock lock(mutex_);
-        freed_.wait(lock, [&] { return inUse_ == 0 || inUse_ + bytes <= jpegDecodeBudget; });
+    // Takes the bytes if they can be had now.
+    bool tryTake(std::int64_t bytes, bool givingWay) {
+        const std::lock_guard lock(mutex_);
+        if (!admits(bytes, givingWay))
+            return false;
         inUse_ += bytes;
+        return true;
+    }
+
+    // Takes the bytes once they can be had.
+    void take(std::int64_t bytes, bool givingWay) {
+        std::unique_lock lock(mutex_);
+        if (!givingWay)
+            ++waiting_;
+        freed_.wait(lock, [&] { return admits(bytes, givingWay); });
+        inUse_ += bytes;
+        if (!givingWay && --waiting_ == 0)
+            freed_.notify_all();
     }
 
     void give(std::int64_t bytes) {
@@ -56,11 +71,24 @@ public:
         freed_.notify_all();
     }
 
+    // Whether a decode that does not give way waits for memory.
+    bool othersWaiting() const { return waiting_.load(std::memory_order_relaxed) > 0; }
+
 private:
+    bool admits(std::int64_t bytes, bool givingWay) const {
+        if (givingWay && waiting_ > 0)
+            return false;
+        return inUse_ == 0 || inUse_ + bytes <= jpegDecodeBudget;
+    }
+
     std::mutex mutex_;
     std::condition_variable freed_;
-    std::int64_t inUse_ = 0;
+    std::int64_t inUse_ = 0;        // under mutex_
+    std::atomic<int> waiting_{0};   // changed under mutex_
 };
+
+// Whether decodes on this thread give way to the others'.
+thread_local bool givingWay = false;
 
 DecoderMemory& decoderMemory() {
     static DecoderMemory memory;
@@ -111,6 +139,7 @@ struct ErrorManager {
     content::JpegErrors errors; // first, where libjpeg's pointer points
     bool endOfFile = false;     // the file ran out
     bool endOfScan = false;     // the compressed data of a scan ended before its last block
+    volatile bool abandoned = false; // given up for a decode that waits for its memory
 };
 
 // Counts corrupt-data warnings as libjpeg's default does, without printing them.
@@ -138,6 +167,11 @@ void limitScans(j_common_ptr info) {
     const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
     if (decompress->input_scan_number > scanLimit(*decompress))
         content::jumpBack(info);
+    // Only a multi-scan file's decode holds much memory, and only its reading is watched.
+    if (givingWay && decoderMemory().othersWaiting()) {
+        reinterpret_cast<ErrorManager*>(info->err)->abandoned = true;
+        content::jumpBack(info);
+    }
 }
 
 // The whole file, read at once into memory kept for the next file: reading a large file a few
@@ -198,10 +232,17 @@ FileMemory& fileMemory() {
 // A whole file in memory taken from the kept buffers, given back when done with.
 class FileRead {
 public:
-    explicit FileRead(const std::string& path);
-    ~FileRead() { fileMemory().give(std::move(bytes_)); }
+    explicit FileRead(const std::string& path) { read(path); }
+    ~FileRead() { release(); }
     FileRead(const FileRead&) = delete;
     FileRead& operator=(const FileRead&) = delete;
+
+    void read(const std::string& path);
+    void release() {
+        fileMemory().give(std::move(bytes_));
+        bytes_ = {};
+        size_ = 0;
+    }
 
     FileBytes bytes() const { return {bytes_.data(), size_}; }
 
@@ -210,13 +251,14 @@ private:
     std::size_t size_ = 0;
 };
 
-FileRead::FileRead(const std::string& path) {
+void FileRead::read(const std::string& path) {
     // Only an ordinary file: a folder opens on POSIX, and a FIFO would block for good.
     content::RegularFile file(path, content::readCeiling::kPicture);
     if (!file.isOpen())
         throw content::FileOpenError(path);
     const auto expected = std::size_t(std::max<std::int64_t>(file.size(), 0));
     bytes_ = fileMemory().take(expected + 1);
+    size_ = 0;
     for (;;) {
         // One byte more than expected, so that the read that meets the end is the first.
         if (bytes_.size() < std::max(expected + 1, size_ + 65536))
@@ -375,6 +417,7 @@ struct Output {
     bool reused = false;
     std::int64_t reservedMemory = 0; // of the shared decoder memory, for the caller to give back
     QSize fullSize{};                // the size the fit rule takes
+    std::int64_t memoryWanted = 0;   // more than it holds, to wait for without the file's memory
     unsigned char* bits = nullptr;   // of the picture decoded into
     std::size_t stride = 0;
 
@@ -411,6 +454,7 @@ struct Decoded {
     bool damaged = false; // a warning or an error on the way
     bool cmyk = false;    // pixels are C, M, Y, K bytes still to be converted
     bool adobeCmyk = false;
+    bool abandoned = false; // given up for another decode: nothing to show for it
 };
 
 Decoded outcome(const jpeg_decompress_struct& info, bool made, bool failed) {
@@ -682,9 +726,10 @@ Scale chooseScale(const jpeg_decompress_struct& info, Output* output, std::int64
     return scale;
 }
 
-// Waits for the decode's share of the decoders' memory: a multi-scan file's coefficients, held
-// whole whatever the scale, and the picture. False when the file is refused, before its memory
-// is taken: one declaring a huge size.
+// Takes the decode's share of the decoders' memory: a multi-scan file's coefficients, held whole
+// whatever the scale, and the picture. False when the file is refused, before its memory is
+// taken (one declaring a huge size), or when the share cannot be had now: then the output says
+// how much more to wait for.
 bool reserveMemory(jpeg_decompress_struct& info, Output* output, bool singleScan, Scale scale) {
     const std::int64_t coefficients = singleScan ? 0 : coefficientBytes(info);
     if (coefficients > jpegDecoderMemory)
@@ -693,8 +738,14 @@ bool reserveMemory(jpeg_decompress_struct& info, Output* output, bool singleScan
     const std::int64_t picture = (atEighths(info.image_width, scale.eighths) + side - 1) / side *
                                  ((atEighths(info.image_height, scale.eighths) + side - 1) / side) *
                                  4;
-    output->reservedMemory = coefficients + picture;
-    decoderMemory().take(output->reservedMemory);
+    const std::int64_t more = coefficients + picture - output->reservedMemory;
+    if (more > 0) {
+        if (!decoderMemory().tryTake(more, givingWay)) {
+            output->memoryWanted = more;
+            return false;
+        }
+        output->reservedMemory += more;
+    }
     info.mem->max_memory_to_use = long(coefficients) + decoderMemoryMargin;
     return true;
 }
@@ -816,6 +867,7 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit, S
     if (setjmp(errors.errors.jump)) {
         endSplit(split);
         Decoded failed = outcome(info, output->made(), true);
+        failed.abandoned = errors.abandoned;
         if (output->reducer->factor() > 1) {
             output->reducer->finish();
             failed.rows = output->reducer->rows();
@@ -887,25 +939,45 @@ unsigned char* JpegRowLayout::firstRow(unsigned char* memory) const {
     return memory + ((offset - address) & (alignment - 1));
 }
 
+void giveWayInJpegDecodes() {
+    givingWay = true;
+}
+
 JpegLoadResult loadJpegFile(const std::string& path, QImage& picture, std::int64_t pixelLimit,
                             DecodeHelpers* helpers, JpegViewFit* fit) {
-    const FileRead file(path);
-    const FileBytes bytes = file.bytes();
-    const std::optional<std::size_t> start = findStartMarker(bytes);
-    if (!start)
-        return JpegLoadResult::NotDecoded;
-
+    FileRead file(path);
     QImage other;
     RowReducer reducer;
     Output output{&picture, &other, &reducer, fit};
     Split split;
     split.helpers = helpers;
-    const Decoded result =
-        decode({bytes.data + *start, bytes.size - *start}, &output, pixelLimit, &split);
+    Decoded result;
+    for (;;) {
+        const FileBytes bytes = file.bytes();
+        const std::optional<std::size_t> start = findStartMarker(bytes);
+        if (!start)
+            break;
+        output.memoryWanted = 0;
+        result = decode({bytes.data + *start, bytes.size - *start}, &output, pixelLimit, &split);
+        if (output.memoryWanted == 0)
+            break;
+        // Waits for its memory without holding the file's, then reads the file again.
+        file.release();
+        decoderMemory().take(output.memoryWanted, givingWay);
+        output.reservedMemory += output.memoryWanted;
+        try {
+            file.read(path);
+        } catch (...) {
+            decoderMemory().give(output.reservedMemory);
+            throw;
+        }
+    }
     decoderMemory().give(output.reservedMemory);
     // A large decode's buffers, freed, would otherwise stay resident in the allocator's arenas.
     if (output.reservedMemory >= largeDecode)
         returnFreedMemory();
+    if (result.abandoned)
+        throw JpegDecodeAbandoned();
     if (result.rows == 0)
         return JpegLoadResult::NotDecoded;
     if (fit)

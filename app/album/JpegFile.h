@@ -4,6 +4,7 @@
 #include <QSize>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
 
 class DecodeHelpers;
@@ -51,6 +52,17 @@ inline constexpr std::int64_t jpegDecodeBudget = 96LL * 1024 * 1024;
 JpegLoadResult loadJpegFile(const std::string& path, QImage& picture,
                             std::int64_t pixelLimit = jpegPixelLimit,
                             DecodeHelpers* helpers = nullptr, JpegViewFit* fit = nullptr);
+
+// Thrown by a load on a thread that gives way, when it gave up its decode for another's.
+class JpegDecodeAbandoned : public std::exception {
+public:
+    const char* what() const noexcept override { return "decode given up for another"; }
+};
+
+// Decodes on the calling thread give way to the other threads': they wait for memory while
+// another decode waits, and a multi-scan decode holding memory another waits for is given up
+// (loadJpegFile throws JpegDecodeAbandoned). For threads whose work can be done again later.
+void giveWayInJpegDecodes();
 
 // Where a decoded picture's rows lie. libjpeg-turbo writes a row that starts on a 32-byte
 // boundary with streaming stores, which bypass the cache: some 6 % slower for a picture that
