@@ -22,11 +22,14 @@ AlbumEngine::AlbumEngine(std::size_t helpers) {
 }
 
 AlbumEngine::~AlbumEngine() {
-    update([this] {
+    {
+        const std::lock_guard lock(mutex_);
         ending_ = true;
         jobs_[int(Priority::ZoomNeighbours)].clear();
         jobs_[int(Priority::AlbumNeighbours)].clear();
-    });
+    }
+    work_.notify_all();
+    neighbourWork_.notify_all();
     for (std::thread& thread : helpers_)
         thread.join();
     neighbours_.join();
@@ -48,7 +51,14 @@ void AlbumEngine::post(Priority priority, std::function<void()> job) {
         const std::lock_guard lock(mutex_);
         jobs_[int(priority)].push_back(std::move(job));
     }
-    changed_.notify_all();
+    if (priority != Priority::Visible) {
+        neighbourWork_.notify_one();
+        return;
+    }
+    work_.notify_one();
+    helped_.notify_all();
+    if (helpers_.empty())
+        neighbourWork_.notify_one();
 }
 
 void AlbumEngine::serve(bool neighbours) {
@@ -70,7 +80,9 @@ void AlbumEngine::serve(bool neighbours) {
     std::unique_lock lock(mutex_);
     for (;;) {
         std::deque<std::function<void()>>* queue = nullptr;
-        changed_.wait(lock, [&] { return (queue = next()) != nullptr || ending_; });
+        (neighbours ? neighbourWork_ : work_).wait(lock, [&] {
+            return (queue = next()) != nullptr || ending_;
+        });
         if (!queue)
             return;
         std::function<void()> job = std::move(queue->front());
@@ -86,7 +98,7 @@ void AlbumEngine::helpUntil(const std::function<bool()>& done) {
     auto& waited = jobs_[int(Priority::Visible)];
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [&] { return !waited.empty() || done(); });
+        helped_.wait(lock, [&] { return !waited.empty() || done(); });
         if (waited.empty())
             return;
         std::function<void()> job = std::move(waited.front());
@@ -103,7 +115,7 @@ void AlbumEngine::update(const std::function<void()>& change) {
         const std::lock_guard lock(mutex_);
         change();
     }
-    changed_.notify_all();
+    helped_.notify_all();
 }
 
 namespace {

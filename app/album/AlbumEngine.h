@@ -46,14 +46,18 @@ public:
     // update made.
     void helpUntil(const std::function<bool()>& done);
 
-    // Makes a change that a `done` reads, under the queue's lock, and wakes every thread.
+    // Makes a change that a `done` reads, under the queue's lock, and wakes helpUntil's threads.
     void update(const std::function<void()>& change);
 
 private:
     void serve(bool neighbours);
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // Each kind of thread is woken only for what it waits for: a page's progress, told after
+    // every slot, wakes no helper.
+    std::condition_variable work_;           // for the waited-for threads
+    std::condition_variable neighbourWork_;  // for the neighbours' thread
+    std::condition_variable helped_;         // for a thread in helpUntil
     std::deque<std::function<void()>> jobs_[3]; // by priority, under mutex_
     bool ending_ = false;                       // under mutex_
     std::vector<std::thread> helpers_;
