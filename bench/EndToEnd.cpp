@@ -6,6 +6,7 @@
 #include "app/album/FitRule.h"
 #include "bench/Baseline.h"
 #include "bench/Inputs.h"
+#include "content/Catalogue.h"
 #include "content/ContentFolder.h"
 #include "platform/Processors.h"
 
