@@ -389,9 +389,10 @@ TEST_P(KioskSwipeTest, StepsLikeTheArrowOnThatSideWithItsCue) {
     const int after = swipeCase.zoom ? window->album().CurrentPhoto : window->album().CurrentPage;
     EXPECT_EQ(after - before, swipeCase.stepped);
     EXPECT_EQ(panelsShown(), shown);
-    if (!swipeCase.zoom)
+    if (!swipeCase.zoom) {
         EXPECT_EQ(window->MplClick.Mode(),
                   swipeCase.stepped != 0 ? PlayerMode::Playing : PlayerMode::Stopped);
+    }
     EXPECT_TRUE(display.boxes.empty());
 }
 
