@@ -47,6 +47,7 @@ public:
     // with contentSwitchExitCode for the program to build its window again on the new copy.
     void watchContent(ContentCache& cache, const QString& source);
     static constexpr int contentSwitchExitCode = 75;
+    bool switchingContent() const { return switching_; }
 
 signals:
     // The screen is to be switched off (out of the hours, and again after a touch there) or on;
