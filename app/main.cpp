@@ -4,6 +4,7 @@
 #include "app/ExceptionDisplay.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowDesign.h"
+#include "app/modes/ContentCache.h"
 #include "app/modes/FullScreenFrame.h"
 #include "app/modes/KioskMode.h"
 #include "app/modes/KioskSetupCheck.h"
@@ -12,8 +13,11 @@
 #include "app/modes/ScreenSaverInhibit.h"
 #include "app/modes/StartupSoundHold.h"
 #include "content/ContentFolder.h"
+#include "tools/vetrina-check/ContentCheck.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QStandardPaths>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +56,16 @@ void endWithin(std::chrono::milliseconds time, int code) {
         std::this_thread::sleep_for(time);
         std::_Exit(code);
     }).detach();
+}
+
+// The first error the content checker finds in a folder, as one line; empty when it finds none.
+QString firstContentError(const QString& folder) {
+    for (const check::Finding& finding :
+         check::checkContentFolder(QFile::encodeName(folder).toStdString())) {
+        if (finding.severity == check::Severity::Error)
+            return QString::fromStdString(finding.item + ": " + finding.message);
+    }
+    return {};
 }
 
 } // namespace
@@ -97,51 +111,89 @@ int main(int argc, char* argv[]) {
         if (!folderFound)
             return 1;
     }
-    TFrmMain FrmMain(contentFolder);
-    soundHold.releaseAfterFirstFrame(FrmMain);
-    runGuarded([&] { FrmMain.FormCreate(); });
-    std::unique_ptr<FullScreenFrame> frame;
-    if (options.fullScreen) {
-        frame = std::make_unique<FullScreenFrame>(FrmMain);
-        runGuarded([&] { FrmMain.FormShow(); });
-        frame->setSurroundings(FrmMain.largeBackground().whole, FrmMain.largeBackground().designAt);
-        frame->showOverScreen();
-    } else {
-        FrmMain.showAtStart();
-    }
-    std::unique_ptr<KioskMode> kiosk;
-    std::unique_ptr<ScreenSaverInhibit> screenSaverHold;
-    ScreenPower screenPower;
+    // A kiosk runs from a copy of its own, and switches to new content in the folder it was
+    // given once nobody is there.
+    std::unique_ptr<ContentCache> cache;
+    const QString source = QFile::decodeName(QByteArray::fromStdString(contentFolder));
     if (options.kiosk) {
-        kiosk = std::make_unique<KioskMode>(FrmMain, *frame, options);
-        const auto holdScreen = [&] {
-            screenSaverHold = std::make_unique<ScreenSaverInhibit>(
-                title, QStringLiteral("A presentation is on show"));
-        };
-        holdScreen();
-        // The screen saver is held off only while the screen is meant to be on.
-        QObject::connect(kiosk.get(), &KioskMode::screenWanted, [&, holdScreen](bool on) {
-            if (on) {
-                screenPower.switchOn();
-                if (!screenSaverHold)
-                    holdScreen();
-            } else {
-                screenSaverHold.reset();
-                if (!screenPower.switchOff())
-                    KioskMode::logEvent("the X server has no power management: the screen "
-                                        "stays lit");
-            }
-        });
-        kiosk->checkHours();
+        cache = std::make_unique<ContentCache>(
+            source,
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                QStringLiteral("/vetrina/kiosk"),
+            &firstContentError);
+        const QString copy = cache->start();
+        if (copy.isEmpty()) {
+            KioskMode::logEvent("no copy of the content folder (it cannot be copied, or another "
+                                "kiosk holds the cache): running from the folder itself");
+        } else {
+            contentFolder = QFile::encodeName(copy).toStdString();
+            KioskMode::logEvent(qPrintable(QStringLiteral("running from a copy of ") + source +
+                                           QStringLiteral(" in ") + copy));
+        }
     }
-    const int code = application.exec();
-    // The window is gone, and the process follows within a second whatever closing the
-    // players waits for: a sound server that does not answer, a sound still loading.
-    endWithin(std::chrono::milliseconds(900), code);
-    screenSaverHold.reset();
-    kiosk.reset();
-    frame.reset();
-    // The players close with the window and wait for their sounds, which wait for the output.
-    soundHold.release();
-    return code;
+    ScreenPower screenPower;
+    for (bool first = true;; first = false) {
+        auto FrmMain = std::make_unique<TFrmMain>(contentFolder);
+        if (first)
+            soundHold.releaseAfterFirstFrame(*FrmMain);
+        runGuarded([&] { FrmMain->FormCreate(); });
+        std::unique_ptr<FullScreenFrame> frame;
+        if (options.fullScreen) {
+            frame = std::make_unique<FullScreenFrame>(*FrmMain);
+            runGuarded([&] { FrmMain->FormShow(); });
+            frame->setSurroundings(FrmMain->largeBackground().whole,
+                                   FrmMain->largeBackground().designAt);
+            frame->showOverScreen();
+        } else {
+            FrmMain->showAtStart();
+        }
+        std::unique_ptr<KioskMode> kiosk;
+        std::unique_ptr<ScreenSaverInhibit> screenSaverHold;
+        if (options.kiosk) {
+            kiosk = std::make_unique<KioskMode>(*FrmMain, *frame, options);
+            const auto holdScreen = [&] {
+                screenSaverHold = std::make_unique<ScreenSaverInhibit>(
+                    title, QStringLiteral("A presentation is on show"));
+            };
+            holdScreen();
+            // The screen saver is held off only while the screen is meant to be on.
+            QObject::connect(kiosk.get(), &KioskMode::screenWanted, [&, holdScreen](bool on) {
+                if (on) {
+                    screenPower.switchOn();
+                    if (!screenSaverHold)
+                        holdScreen();
+                } else {
+                    screenSaverHold.reset();
+                    if (!screenPower.switchOff())
+                        KioskMode::logEvent("the X server has no power management: the screen "
+                                            "stays lit");
+                }
+            });
+            kiosk->checkHours();
+            if (cache != nullptr && !cache->running().isEmpty())
+                kiosk->watchContent(*cache, source);
+        }
+        const int code = application.exec();
+        if (code == KioskMode::contentSwitchExitCode && cache != nullptr) {
+            // The window again, on the new copy; the old copy goes once nothing reads it.
+            screenSaverHold.reset();
+            kiosk.reset();
+            frame.reset();
+            FrmMain.reset();
+            cache->switched();
+            contentFolder = QFile::encodeName(cache->running()).toStdString();
+            KioskMode::logEvent("switched to the new content");
+            continue;
+        }
+        // The window is gone, and the process follows within a second whatever closing the
+        // players waits for: a sound server that does not answer, a sound still loading.
+        endWithin(std::chrono::milliseconds(900), code);
+        screenSaverHold.reset();
+        kiosk.reset();
+        frame.reset();
+        // The players close with the window and wait for their sounds, which wait for the
+        // output.
+        soundHold.release();
+        return code;
+    }
 }

@@ -106,6 +106,21 @@ figures::CameraMemory cameraMemoryInFreshProcess() {
     return memory;
 }
 
+// The progressive folder's memory figure, from a fresh process of this program.
+figures::ProgressiveMemory progressiveMemoryInFreshProcess() {
+    figures::ProgressiveMemory memory;
+    const std::string command =
+        "'" + QCoreApplication::applicationFilePath().toStdString() + "' --progressive-memory";
+    std::FILE* child = popen(command.c_str(), "r");
+    if (!child)
+        return memory;
+    if (std::fscanf(child, "%lld %lld %lld", &memory.afterStart, &memory.peak, &memory.settled) !=
+        3)
+        memory = {};
+    pclose(child);
+    return memory;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -114,6 +129,11 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--camera-memory") {
         const figures::CameraMemory memory = figures::memoryOverCameraFolder();
         std::printf("%lld %lld\n", memory.afterStart, memory.afterVisit);
+        return 0;
+    }
+    if (argc > 1 && std::string(argv[1]) == "--progressive-memory") {
+        const figures::ProgressiveMemory memory = figures::memoryOverProgressiveFolder();
+        std::printf("%lld %lld %lld\n", memory.afterStart, memory.peak, memory.settled);
         return 0;
     }
     // A run of chosen figures (for profiling) measures only those and writes no results.
@@ -134,6 +154,12 @@ int main(int argc, char** argv) {
     if (!partial) {
         std::fprintf(stderr, "memory: a folder of camera photos, in a fresh process\n");
         cameraMemory = cameraMemoryInFreshProcess();
+    }
+
+    figures::ProgressiveMemory progressiveMemory;
+    if (!partial) {
+        std::fprintf(stderr, "memory: a folder of progressive camera photos, in a fresh process\n");
+        progressiveMemory = progressiveMemoryInFreshProcess();
     }
 
     figures::registerTimedFigures();
@@ -204,6 +230,7 @@ int main(int argc, char** argv) {
         row("zoom, 12 MP, first show", "zoom/12mp-first", "limit", 1.1);
         row("zoom, 12 MP, repeated", "zoom/12mp", "limit", 1.1);
         row("zoom after an orientation change", "zoom/turn", "limit", 1.2);
+        row("zoom, 0.3 MP", "zoom/0.3mp", "limit and a zoom panel repaint", 1.5);
         row("zoom step to a prepared photo", "step/zoom-prepared", "unprepared step", 0.1);
         row("page step to a prepared page", "step/page-prepared", "unprepared step", 0.1);
     };
@@ -226,6 +253,24 @@ int main(int argc, char** argv) {
                         " photos: " + fixed(cameraMemory.afterVisit / 1048576.0, 1) + " MB",
                     "after start: " + fixed(cameraMemory.afterStart / 1048576.0, 1) + " MB",
                     cameraRatio, "<= 2.00 x", cameraRatio > 0 && cameraRatio <= 2});
+    const double megabytes = 1048576.0;
+    const double peakOver =
+        double(progressiveMemory.peak - progressiveMemory.afterStart) / megabytes;
+    rows.push_back({"memory, progressive photos, peak (fresh process)",
+                    "peak over " + std::to_string(content::kPageCount) + " pages and " +
+                        std::to_string(content::kPhotoCount) +
+                        " photos: " + fixed(progressiveMemory.peak / megabytes, 1) + " MB",
+                    "after start: " + fixed(progressiveMemory.afterStart / megabytes, 1) + " MB", 0,
+                    "<= start + 150 MB (" + fixed(peakOver, 1) + " MB over)",
+                    progressiveMemory.peak > 0 && peakOver <= 150});
+    const double settledRatio =
+        progressiveMemory.afterStart > 0
+            ? double(progressiveMemory.settled) / double(progressiveMemory.afterStart)
+            : 0;
+    rows.push_back({"memory, progressive photos, settled (fresh process)",
+                    "settled after: " + fixed(progressiveMemory.settled / megabytes, 1) + " MB",
+                    "after start: " + fixed(progressiveMemory.afterStart / megabytes, 1) + " MB",
+                    settledRatio, "<= 2.00 x", settledRatio > 0 && settledRatio <= 2});
     rows.push_back(
         {"loop gap", "longest silence " + fixed(gap, 1) + " ms", "-", 0, "<= 110 ms", gap <= 110});
 

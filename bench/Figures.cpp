@@ -243,6 +243,27 @@ void zoom(benchmark::State& state, ZoomKind kind) {
     window.failed(state);
 }
 
+// The zoom view shows a 0.3-megapixel photo and paints it, against the limit decode of that photo
+// and one repaint of the zoom panel: what the zoom costs beyond its decode.
+void smallZoom(benchmark::State& state) {
+    Window window(inputs::contentFolder("vga", inputs::kThumbnail, inputs::kPhotoVga));
+    const std::string path = inputs::photo(inputs::kPhotoVga);
+    std::vector<std::uint8_t> rgb;
+    openZoom(window);
+    paired(
+        state,
+        [&] {
+            window->ShowZoomPhoto();
+            window->ImgZoom->repaint();
+        },
+        [&] {
+            decodeLimit(path, zoomArea, rgb);
+            window->CntZoom->repaint();
+        },
+        Clock::Wall, [&] { window.settle(); });
+    window.failed(state);
+}
+
 // A step to a prepared neighbour against the same step unprepared, from the click to the new
 // picture set: the zoom from the first photo to the second, or the album from page 1 to page 2.
 void preparedStep(benchmark::State& state, bool zoomStep) {
@@ -513,6 +534,7 @@ void registerTimedFigures() {
     registerPaired("zoom/12mp", 4, zoom, ZoomKind::Repeated12);
     registerPaired("zoom/12mp-first", 4, zoom, ZoomKind::First12);
     registerPaired("zoom/turn", 4, zoom, ZoomKind::Turn);
+    registerPaired("zoom/0.3mp", 20, smallZoom);
     registerPaired("step/zoom-prepared", 2, preparedStep, true);
     registerPaired("step/page-prepared", 2, preparedStep, false);
     common(benchmark::RegisterBenchmark("repaint/zoom", repaint, true), 4, true);
@@ -528,7 +550,7 @@ void registerTimedFigures() {
 Memory memoryOverTwoPasses(const std::string& folder) {
     Window window(folder);
     const auto pass = [&] {
-        visitEveryPageAndPhoto(window, (int(window->album().Descriptions.size()) + 14) / 15);
+        visitEveryPageAndPhoto(window, content::kPageCount);
         window->ImgZoomCloseClick();
         // Whatever the neighbours' thread was still preparing counts too, after either pass.
         QTest::qWait(1000);
@@ -552,6 +574,52 @@ CameraMemory memoryOverCameraFolder() {
     QTest::qWait(1000);
     window.settle();
     memory.afterVisit = residentBytes();
+    return memory;
+}
+
+namespace {
+
+// The largest resident size since the last reset, in bytes.
+long long peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoll(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+// Starts the peak again from the resident size now.
+void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+} // namespace
+
+ProgressiveMemory memoryOverProgressiveFolder() {
+    Window window(inputs::progressiveFolder());
+    window.settle();
+    ProgressiveMemory memory;
+    memory.afterStart = residentBytes();
+    resetPeakResident();
+    visitEveryPageAndPhoto(window, content::kPageCount);
+    // Settled once the neighbours' thread has prepared what it was asked for: the album's second
+    // page behind the zoom's photo before the last, some 300 ms a picture.
+    const std::string folder = inputs::progressiveFolder();
+    const auto prepared = [&] {
+        NeighbourPictures& neighbours = *window->neighbourPictures();
+        for (int photo = 200; photo < 215; ++photo) {
+            if (!neighbours.isPrepared(folder + "Ombre/Immagine " + std::to_string(photo) + ".jpg",
+                                       thumbnailArea))
+                return false;
+        }
+        return neighbours.isPrepared(folder + "Foto/Immagine 233.jpg", zoomArea);
+    };
+    QTest::qWaitFor(prepared, 60000);
+    QTest::qWait(500);
+    window.settle();
+    memory.peak = peakResidentBytes();
+    memory.settled = residentBytes();
     return memory;
 }
 

@@ -22,6 +22,16 @@ struct CameraMemory {
 };
 CameraMemory memoryOverCameraFolder();
 
+// Resident memory right after the window opened on a folder of 24-megapixel progressive photos
+// and thumbnails, its peak while all four pages and all 50 photos were shown, and once settled
+// after, in bytes.
+struct ProgressiveMemory {
+    long long afterStart = 0;
+    long long peak = 0;
+    long long settled = 0;
+};
+ProgressiveMemory memoryOverProgressiveFolder();
+
 // The longest silence between two passes of the music, in milliseconds, over this many passes
 // played by the window's loop on a stepped output.
 double longestLoopGap(int passes);

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <jpeglib.h>
 #include <sndfile.h>
 #include <stdexcept>
 #include <vector>
@@ -134,14 +136,15 @@ QByteArray bytes(const std::string& path) {
     return file.readAll();
 }
 
-std::string contentFolder(const char* name, const PhotoKind& thumbnails) {
+std::string contentFolder(const char* name, const PhotoKind& thumbnails,
+                          const PhotoKind& firstPhoto) {
     const QString folder = kRoot + '/' + name;
     copyStartFiles(folder);
     const QString thumbnail = QString::fromStdString(photo(thumbnails));
     for (int number = content::kFirstPhoto; number < content::kFirstPhoto + content::kPhotosPerPage;
          ++number)
         copyFile(thumbnail, numbered(folder, content::kThumbnailPrefix, number));
-    copyFile(QString::fromStdString(photo(kPhoto24)),
+    copyFile(QString::fromStdString(photo(firstPhoto)),
              numbered(folder, content::kPhotoPrefix, content::kFirstPhoto));
     return (folder + '/').toStdString();
 }
@@ -157,6 +160,49 @@ std::string cameraFolder() {
         copyFile(kinds[(number - content::kFirstPhoto) % 3],
                  numbered(folder, content::kPhotoPrefix, number));
         copyFile(thumbnail, numbered(folder, content::kThumbnailPrefix, number));
+    }
+    return (folder + '/').toStdString();
+}
+
+namespace {
+
+// The same file under another name, without another copy of its bytes.
+void linkFile(const QString& from, const QString& to) {
+    QDir().mkpath(QFileInfo(to).path());
+    if (QFileInfo::exists(to))
+        return;
+    std::error_code error;
+    std::filesystem::create_hard_link(from.toStdString(), to.toStdString(), error);
+    if (error && !QFile::copy(from, to))
+        throw std::runtime_error("cannot copy " + from.toStdString());
+}
+
+} // namespace
+
+std::string progressiveFolder() {
+    const QString folder = kRoot + "/progressive";
+    copyStartFiles(folder);
+    const QString picture = QString::fromStdString(photo(kPhoto24Progressive));
+    for (int number = content::kFirstPhoto; number <= content::kLastPhoto; ++number) {
+        linkFile(picture, numbered(folder, content::kPhotoPrefix, number));
+        linkFile(picture, numbered(folder, content::kThumbnailPrefix, number));
+    }
+    return (folder + '/').toStdString();
+}
+
+std::string endToEndFolder() {
+    const QString folder = kRoot + "/end-to-end";
+    copyStartFiles(folder);
+    const QString kinds[] = {QString::fromStdString(photo(kPhoto24)),
+                             QString::fromStdString(photo(kPhoto24Portrait)),
+                             QString::fromStdString(photo(kPhoto12))};
+    const QString lying = QString::fromStdString(photo(kPhoto12));
+    const QString upright = QString::fromStdString(photo(kPhoto12Portrait));
+    for (int number = content::kFirstPhoto; number <= content::kLastPhoto; ++number) {
+        const int index = number - content::kFirstPhoto;
+        linkFile(kinds[index % 3], numbered(folder, content::kPhotoPrefix, number));
+        linkFile(index / content::kPhotosPerPage % 2 ? upright : lying,
+                 numbered(folder, content::kThumbnailPrefix, number));
     }
     return (folder + '/').toStdString();
 }

@@ -183,6 +183,7 @@ std::vector<std::string_view> textsFileKeys() {
     for (const CompanyTextKey& key : kCompanyTextKeys)
         keys.push_back(key.key);
     keys.push_back(kLanguageKey);
+    keys.push_back(kCompanyNameKey);
     for (const InterfaceText& text : kInterfaceTexts)
         keys.push_back(text.key);
     return keys;
@@ -203,6 +204,7 @@ CompanyTexts companyTextsOf(KeyedTexts keyed) {
                      "\", which the program does not know: the interface keeps its Italian "
                      "(it); the languages are " + std::string(kLanguageNames)});
     }
+    result.companyName = std::move(keyed.texts[at++]);
     for (std::optional<std::string>& text : result.interfaceTexts)
         text = std::move(keyed.texts[at++]);
     result.problems = std::move(keyed.problems);

@@ -69,6 +69,9 @@ std::string decodeUtf8OrWindows1252(std::string_view bytes);
 
 // The key of the texts file that chooses the interface's language.
 inline constexpr std::string_view kLanguageKey = "language";
+// The key of the company's name, which vetrina-make writes on the backgrounds it makes; the
+// program itself shows it nowhere else.
+inline constexpr std::string_view kCompanyNameKey = "company name";
 
 // What a texts file gives, in the form of a keyed file.
 struct CompanyTexts {
@@ -76,6 +79,8 @@ struct CompanyTexts {
     std::array<std::optional<std::string>, kCompanyTextKeys.size()> texts;
     // The language of the interface's built-in wording.
     Language language = Language::Italian;
+    // The company's name, in UTF-8, for the made background.
+    std::optional<std::string> companyName;
     // The company's own wording of each of kInterfaceTexts; nothing where the file gives none.
     std::array<std::optional<std::string>, kInterfaceTexts.size()> interfaceTexts;
 

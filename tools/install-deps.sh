@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libjpeg-dev libsndfile1-dev libopenal-dev libheif-dev qt6-image-formats-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wine fonts-dejavu-core fonts-urw-base35
+  fonts-wine fonts-dejavu-core fonts-urw-base35 fonts-noto-color-emoji
   xvfb xauth xdotool x11-utils openbox libxcb1-dev libxss-dev libxext-dev dbus-daemon
   clang libclang-rt-14-dev
   groff-base

@@ -5,25 +5,18 @@
 #include "app/MainWindow.h"
 #include "app/Windows1252.h"
 #include "app/album/AlbumDesign.h"
-#include "app/album/DecodeHelpers.h"
+#include "app/album/AlbumEngine.h"
 #include "app/album/ImageView.h"
-#include "app/album/JobQueue.h"
 #include "app/album/NeighbourPictures.h"
 #include "app/panels/BorderedPanel.h"
 #include "app/panels/GlassPanel.h"
 #include "content/ContentFolder.h"
 #include "content/Errors.h"
-#include "platform/Processors.h"
 
 #include <QApplication>
 #include <QTimer>
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <exception>
-#include <functional>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -50,100 +43,6 @@ std::optional<content::FileOpenError> loadOrBlank(ImageView& view, const std::st
         return error;
     }
     return std::nullopt;
-}
-
-// One slot of a page fill: decoded on any thread, handed to its view on the window's thread.
-struct SlotLoad {
-    ImageView* view = nullptr;
-    std::string path;
-    QImage picture; // the view's own, decoded into where the new picture fits it
-    JpegViewFit fit;
-    JpegLoadResult result = JpegLoadResult::NotDecoded;
-    std::optional<content::FileOpenError> openError;
-    std::exception_ptr failure; // anything else, rethrown in slot order
-};
-
-// The page fill's own threads, lent to one another's pictures: a thread with no slot left to
-// start decodes parts of the pictures still being decoded, so that the last of a page of large
-// pictures is not left to one core.
-class SlotHelpers final : public DecodeHelpers {
-public:
-    SlotHelpers(std::size_t threads, std::size_t slotCount)
-        : helpers_(threads - 1), slots_(slotCount) {}
-
-    std::size_t count() const override { return helpers_; }
-    void post(std::function<void()> job) override { jobs_.post(std::move(job)); }
-
-    void slotDone() {
-        jobs_.update([this] { ++slotsDone_; });
-    }
-
-    // Runs posted parts until every slot is done. A part some decoder already has is left to it.
-    void helpUntilAllDone() {
-        jobs_.serve([this] { return slotsDone_ == slots_; });
-    }
-
-private:
-    const std::size_t helpers_;
-    const std::size_t slots_;
-    JobQueue jobs_;
-    std::size_t slotsDone_ = 0; // under the queue's lock
-};
-
-void decodeSlot(SlotLoad& load, DecodeHelpers& helpers) {
-    try {
-        load.result = loadJpegFile(load.path, load.picture, jpegPixelLimit, &helpers, &load.fit);
-    } catch (const content::FileOpenError& error) {
-        load.openError = error;
-    } catch (...) {
-        load.failure = std::current_exception();
-    }
-}
-
-// Above this much decoding still ahead, a page is worth sharing with other threads. Below it
-// this thread goes on alone: a thread that has taken a slot on a machine whose other core is busy
-// can keep the whole page waiting for far longer than the slot takes.
-constexpr std::chrono::microseconds worthSharing{4000};
-
-// Decodes every slot, this thread included, on all cores once the page proves worth it; returns
-// once all are done.
-void decodeAll(std::vector<SlotLoad>& loads) {
-    if (loads.empty())
-        return;
-    // Asking costs a file read on Linux; the count does not change while the program runs.
-    static const std::size_t threadCount = usableProcessorCount();
-    SlotHelpers helpers(threadCount, loads.size());
-    std::atomic<std::size_t> next{0};
-    const auto decodeNext = [&] {
-        const std::size_t i = next++;
-        if (i >= loads.size())
-            return false;
-        decodeSlot(loads[i], helpers);
-        helpers.slotDone();
-        return true;
-    };
-    const auto work = [&] {
-        while (decodeNext()) {
-        }
-        helpers.helpUntilAllDone();
-    };
-    std::vector<std::thread> threads;
-    const auto start = std::chrono::steady_clock::now();
-    while (threadCount > 1 && decodeNext()) {
-        const std::size_t done = next;
-        if (done >= loads.size())
-            break;
-        const auto ahead =
-            (std::chrono::steady_clock::now() - start) / done * (loads.size() - done);
-        if (ahead > worthSharing) {
-            for (std::size_t i = 1; i < threadCount; ++i)
-                threads.emplace_back(work);
-            break;
-        }
-    }
-    work();
-    for (std::thread& thread : threads)
-        thread.join();
 }
 
 // Only what the label can show is decoded: a description line may be of any length.
@@ -235,6 +134,7 @@ void TFrmMain::LoadAlbumPage(int page) {
         ImgAlbumBack->setVisible(arrows.back);
         ImgAlbumNext->setVisible(arrows.next);
         std::vector<SlotLoad> loads;
+        std::vector<ImageView*> views; // of the loads
         for (int slot = 1; slot <= Album.PhotosPerPage; ++slot) {
             content::PicturePlace thumbnail = content::numberedPicture(
                 programFolder_, content::kThumbnailPrefix, Album.SlotPhoto(page, slot));
@@ -249,13 +149,13 @@ void TFrmMain::LoadAlbumPage(int page) {
                 continue;
             }
             SlotLoad& load = loads.emplace_back();
-            load.view = view;
+            views.push_back(view);
             load.path = std::move(thumbnail.path);
             load.fit.area = area;
             load.picture = view->takePicture();
         }
         // The slots are independent: decoded side by side, they come out as one by one.
-        decodeAll(loads);
+        decodePage(loads);
         // A view never keeps a picture of another photo: nothing decodable or a file that cannot
         // be opened blanks it, and the first such open error is reported once the page is full.
         for (std::size_t i = 0; i < loads.size(); ++i) {
@@ -263,13 +163,13 @@ void TFrmMain::LoadAlbumPage(int page) {
             if (load.failure) {
                 // Out of memory or the like: the slots not yet filled stay blank.
                 for (std::size_t rest = i; rest < loads.size(); ++rest)
-                    loads[rest].view->blank();
+                    views[rest]->blank();
                 std::rethrow_exception(load.failure);
             }
             if (load.result == JpegLoadResult::NotDecoded)
-                load.view->blank();
+                views[i]->blank();
             else
-                load.view->setPicture(std::exchange(load.picture, QImage()), load.fit.fullSize);
+                views[i]->setPicture(std::exchange(load.picture, QImage()), load.fit.fullSize);
             if (load.openError && !firstOpenError)
                 firstOpenError = std::move(load.openError);
         }

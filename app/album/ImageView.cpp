@@ -1,7 +1,7 @@
 #include "app/album/ImageView.h"
 
 #include "app/album/Crosshair.h"
-#include "app/album/HelperThreads.h"
+#include "app/album/AlbumEngine.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,10 +20,13 @@ void ImageView::setBackground(const QColor& colour) {
 
 JpegLoadResult ImageView::loadJpeg(const std::string& path) {
     // Decoded into the picture's own memory where the new one fits it, on every core: a view
-    // loads alone, so the kept helper threads take the lower parts of a large picture.
+    // loads alone, so the engine's threads take the lower parts of a large picture.
     JpegViewFit fit{deviceArea()};
+    // The drawn copy may share the picture's memory, which the decode reuses only unshared.
+    scaled_ = QImage();
+    scaledFor_ = QSize();
     const JpegLoadResult result =
-        loadJpegFile(path, picture_, jpegPixelLimit, &HelperThreads::shared(), &fit);
+        loadJpegFile(path, picture_, jpegPixelLimit, &AlbumEngine::shared(), &fit);
     if (result != JpegLoadResult::NotDecoded) {
         fullSize_ = fit.fullSize;
         pictureChanged();
@@ -97,8 +100,14 @@ void ImageView::prepareScaled(const Layout& layout) {
         // Fast transformation is nearest-neighbour: every drawn pixel is one picture pixel. A
         // picture decoded smaller than its full size is stretched the same way to the same
         // rectangle, so where the picture is held at full size nothing changes.
-        scaled_ = picture_.scaled(layout.scaledSize, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                      .copy(QRect(QPoint(0, 0), layout.drawn.size()));
+        // A picture held at the drawn size is drawn as it is, without a copy.
+        const QImage scaled =
+            picture_.size() == layout.scaledSize
+                ? picture_
+                : picture_.scaled(layout.scaledSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        scaled_ = scaled.size() == layout.drawn.size()
+                      ? scaled
+                      : scaled.copy(QRect(QPoint(0, 0), layout.drawn.size()));
     }
     scaledFor_ = layout.scaledSize;
     scaledDrawn_ = layout.drawn.size();

@@ -3,7 +3,9 @@
 #include "app/album/DecodeHelpers.h"
 #include "app/album/FitRule.h"
 #include "content/Errors.h"
+#include "content/JpegErrors.h"
 #include "content/RegularFile.h"
+#include "platform/Resources.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,19 +33,32 @@ namespace {
 // Beyond its limit the decoder fails instead of swapping, since it has no backing store.
 constexpr long decoderMemoryMargin = 32L * 1024 * 1024;
 
-// The coefficient memory of the decodes under way, shared by every thread.
+// A decode that reserved this much hands its freed memory back to the system once done.
+constexpr std::int64_t largeDecode = 16LL * 1024 * 1024;
+
+// The memory budget of the decodes under way, shared by every thread: a decode starts once its
+// estimated peak fits beside the others', or alone when it never would. A decode that gives way
+// starts only while no other waits.
 class DecoderMemory {
 public:
-    // Takes the bytes once they are free; false when they never could be.
-    bool take(std::int64_t bytes) {
-        if (bytes > jpegDecoderMemory)
+    // Takes the bytes if they can be had now.
+    bool tryTake(std::int64_t bytes, bool givingWay) {
+        const std::lock_guard lock(mutex_);
+        if (!admits(bytes, givingWay))
             return false;
-        if (bytes == 0)
-            return true;
-        std::unique_lock lock(mutex_);
-        freed_.wait(lock, [&] { return inUse_ + bytes <= jpegDecoderMemory; });
         inUse_ += bytes;
         return true;
+    }
+
+    // Takes the bytes once they can be had.
+    void take(std::int64_t bytes, bool givingWay) {
+        std::unique_lock lock(mutex_);
+        if (!givingWay)
+            ++waiting_;
+        freed_.wait(lock, [&] { return admits(bytes, givingWay); });
+        inUse_ += bytes;
+        if (!givingWay && --waiting_ == 0)
+            freed_.notify_all();
     }
 
     void give(std::int64_t bytes) {
@@ -56,11 +71,24 @@ public:
         freed_.notify_all();
     }
 
+    // Whether a decode that does not give way waits for memory.
+    bool othersWaiting() const { return waiting_.load(std::memory_order_relaxed) > 0; }
+
 private:
+    bool admits(std::int64_t bytes, bool givingWay) const {
+        if (givingWay && waiting_ > 0)
+            return false;
+        return inUse_ == 0 || inUse_ + bytes <= jpegDecodeBudget;
+    }
+
     std::mutex mutex_;
     std::condition_variable freed_;
-    std::int64_t inUse_ = 0;
+    std::int64_t inUse_ = 0;        // under mutex_
+    std::atomic<int> waiting_{0};   // changed under mutex_
 };
+
+// Whether decodes on this thread give way to the others'.
+thread_local bool givingWay = false;
 
 DecoderMemory& decoderMemory() {
     static DecoderMemory memory;
@@ -106,16 +134,13 @@ constexpr QRgb missingRowColour = 0xFF808080;
 // Decoding straight into Format_RGB32 memory, whose bytes run B, G, R, A on little-endian.
 constexpr J_COLOR_SPACE rgb32Space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
+// The shared error handling, and what the decoder notes of a file that ran short.
 struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    bool endOfFile = false; // the file ran out
-    bool endOfScan = false; // the compressed data of a scan ended before its last block
+    content::JpegErrors errors; // first, where libjpeg's pointer points
+    bool endOfFile = false;     // the file ran out
+    bool endOfScan = false;     // the compressed data of a scan ended before its last block
+    volatile bool abandoned = false; // given up for a decode that waits for its memory
 };
-
-[[noreturn]] void jumpBack(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
 
 // Counts corrupt-data warnings as libjpeg's default does, without printing them.
 void countWarning(j_common_ptr info, int level) {
@@ -123,31 +148,34 @@ void countWarning(j_common_ptr info, int level) {
         return;
     ++info->err->num_warnings;
     auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-    if (errors->base.msg_code == JWRN_JPEG_EOF)
+    if (info->err->msg_code == JWRN_JPEG_EOF)
         errors->endOfFile = true;
-    else if (errors->base.msg_code == JWRN_HIT_MARKER)
+    else if (info->err->msg_code == JWRN_HIT_MARKER)
         errors->endOfScan = true;
 }
 
-void printNothing(j_common_ptr) {}
-
-// Routes libjpeg's errors back to the caller's setjmp and counts its warnings silently.
+// Routes libjpeg's errors back to the caller's setjmp and counts its warnings silently. Only
+// whether it failed matters here, not why: the message is not formatted.
 void quietErrors(jpeg_decompress_struct& info, ErrorManager& errors) {
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = jumpBack;
-    errors.base.emit_message = countWarning;
-    errors.base.output_message = printNothing;
+    info.err = content::quietJpegErrors(errors.errors);
+    errors.errors.base.error_exit = content::jumpBack;
+    errors.errors.base.emit_message = countWarning;
 }
 
 // Called by libjpeg as it reads: a file with more scans than its size allows is refused.
 void limitScans(j_common_ptr info) {
     const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
     if (decompress->input_scan_number > scanLimit(*decompress))
-        jumpBack(info);
+        content::jumpBack(info);
+    // Only a multi-scan file's decode holds much memory, and only its reading is watched.
+    if (givingWay && decoderMemory().othersWaiting()) {
+        reinterpret_cast<ErrorManager*>(info->err)->abandoned = true;
+        content::jumpBack(info);
+    }
 }
 
-// The whole file, read at once into memory this thread keeps for its next file: reading a
-// large file a few kilobytes at a time, or into new memory, costs a noticeable part of a decode.
+// The whole file, read at once into memory kept for the next file: reading a large file a few
+// kilobytes at a time, or into new memory, costs a noticeable part of a decode.
 struct FileBytes {
     const unsigned char* data;
     std::size_t size;
@@ -158,31 +186,95 @@ void readFrom(jpeg_decompress_struct& info, const FileBytes& jpeg) {
     jpeg_mem_src(&info, jpeg.data, static_cast<unsigned long>(jpeg.size));
 }
 
-FileBytes readWholeFile(const std::string& path) {
+// Memory for whole files, kept from one load to the next up to a bound however many threads load.
+class FileMemory {
+public:
+    static constexpr std::size_t kept = 16u * 1024 * 1024;
+
+    // The kept buffer closest above the size, else the largest; an empty one when none is kept.
+    std::vector<unsigned char> take(std::size_t size) {
+        const std::lock_guard lock(mutex_);
+        if (buffers_.empty())
+            return {};
+        auto best = buffers_.begin();
+        for (auto it = buffers_.begin(); it != buffers_.end(); ++it) {
+            const bool fits = it->capacity() >= size, bestFits = best->capacity() >= size;
+            if (fits ? !bestFits || it->capacity() < best->capacity()
+                     : !bestFits && it->capacity() > best->capacity())
+                best = it;
+        }
+        std::vector<unsigned char> taken = std::move(*best);
+        buffers_.erase(best);
+        held_ -= taken.capacity();
+        return taken;
+    }
+
+    // Keeps the buffer if it fits the bound; frees it otherwise.
+    void give(std::vector<unsigned char> buffer) {
+        const std::lock_guard lock(mutex_);
+        if (held_ + buffer.capacity() > kept)
+            return;
+        held_ += buffer.capacity();
+        buffers_.push_back(std::move(buffer));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::vector<unsigned char>> buffers_;
+    std::size_t held_ = 0; // capacity of the kept buffers
+};
+
+FileMemory& fileMemory() {
+    static FileMemory memory;
+    return memory;
+}
+
+// A whole file in memory taken from the kept buffers, given back when done with.
+class FileRead {
+public:
+    explicit FileRead(const std::string& path) { read(path); }
+    ~FileRead() { release(); }
+    FileRead(const FileRead&) = delete;
+    FileRead& operator=(const FileRead&) = delete;
+
+    void read(const std::string& path);
+    void release() {
+        fileMemory().give(std::move(bytes_));
+        bytes_ = {};
+        size_ = 0;
+    }
+
+    FileBytes bytes() const { return {bytes_.data(), size_}; }
+
+private:
+    std::vector<unsigned char> bytes_;
+    std::size_t size_ = 0;
+};
+
+void FileRead::read(const std::string& path) {
     // Only an ordinary file: a folder opens on POSIX, and a FIFO would block for good.
     content::RegularFile file(path, content::readCeiling::kPicture);
     if (!file.isOpen())
         throw content::FileOpenError(path);
-    thread_local std::vector<unsigned char> bytes;
     const auto expected = std::size_t(std::max<std::int64_t>(file.size(), 0));
-    std::size_t size = 0;
+    bytes_ = fileMemory().take(expected + 1);
+    size_ = 0;
     for (;;) {
         // One byte more than expected, so that the read that meets the end is the first.
-        if (bytes.size() < std::max(expected + 1, size + 65536))
-            bytes.resize(std::max(expected + 1, size + 65536));
-        const std::size_t wanted = bytes.size() - size;
-        const long long got = file.read(reinterpret_cast<char*>(bytes.data() + size), wanted);
+        if (bytes_.size() < std::max(expected + 1, size_ + 65536))
+            bytes_.resize(std::max(expected + 1, size_ + 65536));
+        const std::size_t wanted = bytes_.size() - size_;
+        const long long got = file.read(reinterpret_cast<char*>(bytes_.data() + size_), wanted);
         // A file that goes on past its bound (a link into /proc) cannot be read.
         if (got < 0)
             throw content::FileOpenError(path);
         if (got == 0)
             break;
-        size += std::size_t(got);
+        size_ += std::size_t(got);
         // Short of what was asked, at the size the file had when it opened: that is its end.
-        if (std::size_t(got) < wanted && size == expected)
+        if (std::size_t(got) < wanted && size_ == expected)
             break;
     }
-    return {bytes.data(), size};
 }
 
 // Offset of the first FF D8 FF that begins within the file's first 100 bytes.
@@ -325,6 +417,9 @@ struct Output {
     bool reused = false;
     std::int64_t reservedMemory = 0; // of the shared decoder memory, for the caller to give back
     QSize fullSize{};                // the size the fit rule takes
+    std::int64_t memoryWanted = 0;   // more than it holds, to wait for without the file's memory
+    unsigned char* bits = nullptr;   // of the picture decoded into
+    std::size_t stride = 0;
 
     // The memory the decoder writes to is there.
     bool made() const { return reused ? firstRows != nullptr : !other->isNull(); }
@@ -359,6 +454,7 @@ struct Decoded {
     bool damaged = false; // a warning or an error on the way
     bool cmyk = false;    // pixels are C, M, Y, K bytes still to be converted
     bool adobeCmyk = false;
+    bool abandoned = false; // given up for another decode: nothing to show for it
 };
 
 Decoded outcome(const jpeg_decompress_struct& info, bool made, bool failed) {
@@ -457,7 +553,7 @@ void decodeParts(PictureParts& parts, std::size_t first) {
     ErrorManager errors;
     quietErrors(info, errors);
     volatile std::size_t part = first;
-    if (setjmp(errors.jump)) {
+    if (setjmp(errors.errors.jump)) {
         jpeg_destroy_decompress(&info);
         parts.finish(part, false);
         return;
@@ -579,15 +675,199 @@ void endSplit(Split* split) {
     split->parts.reset();
 }
 
+// The scale a decode runs at.
+struct Scale {
+    int eighths = 0; // libjpeg's, in eighths; 0 when the picture is too large even at an eighth
+    int factor = 1;  // the reduction after it, while the rows come
+};
+
+int atEighths(JDIMENSION side, int eighths) {
+    return int((std::int64_t(side) * eighths + 7) / 8);
+}
+
+// Reads the header and sets what the decoder puts out. Returns whether the file has one scan.
+bool readHeader(jpeg_decompress_struct& info, const FileBytes& jpeg, jpeg_progress_mgr& progress) {
+    jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = decoderMemoryMargin;
+    readFrom(info, jpeg);
+    jpeg_read_header(&info, TRUE);
+    // Only a multi-scan file reads further scans; a single-scan file meeting another scan fails
+    // at once. The monitor stays off the common case, where it costs about 1 % of a thumbnail.
+    const bool singleScan = !jpeg_has_multiple_scans(&info);
+    progress.progress_monitor = limitScans;
+    if (!singleScan)
+        info.progress = &progress;
+    // libjpeg has no CMYK to RGB conversion: those come out as CMYK and are converted after.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : rgb32Space;
+    return singleScan;
+}
+
+// The smallest scale that covers the view's drawn picture, within the pixel limit; sets the
+// size the fit rule takes.
+Scale chooseScale(const jpeg_decompress_struct& info, Output* output, std::int64_t pixelLimit) {
+    const int limitEighths = scaleEighths(info.image_width, info.image_height, pixelLimit);
+    if (limitEighths == 0)
+        return {};
+    // The size a full decode gives, within the limit: the fit rule's.
+    output->fullSize = {atEighths(info.image_width, limitEighths),
+                        atEighths(info.image_height, limitEighths)};
+    Scale scale{limitEighths, 1};
+    if (output->fit) {
+        // Covering the fitted size before clipping keeps a part clipped by the one-per-cent
+        // floor as sharp as the rest of the picture would be.
+        const QSize declared(int(info.image_width), int(info.image_height));
+        const QSize drawn = fitPicture(output->fullSize, output->fit->area).scaledSize;
+        scale.eighths = std::min(limitEighths, coveringEighths(declared, drawn));
+        if (scale.eighths == 1)
+            scale.factor = coveringReduction(
+                {atEighths(info.image_width, 1), atEighths(info.image_height, 1)}, drawn);
+    }
+    return scale;
+}
+
+// Takes the decode's share of the decoders' memory: a multi-scan file's coefficients, held whole
+// whatever the scale, and the picture. False when the file is refused, before its memory is
+// taken (one declaring a huge size), or when the share cannot be had now: then the output says
+// how much more to wait for.
+bool reserveMemory(jpeg_decompress_struct& info, Output* output, bool singleScan, Scale scale) {
+    const std::int64_t coefficients = singleScan ? 0 : coefficientBytes(info);
+    if (coefficients > jpegDecoderMemory)
+        return false;
+    const std::int64_t side = scale.factor;
+    const std::int64_t picture = (atEighths(info.image_width, scale.eighths) + side - 1) / side *
+                                 ((atEighths(info.image_height, scale.eighths) + side - 1) / side) *
+                                 4;
+    const std::int64_t more = coefficients + picture - output->reservedMemory;
+    if (more > 0) {
+        if (!decoderMemory().tryTake(more, givingWay)) {
+            output->memoryWanted = more;
+            return false;
+        }
+        output->reservedMemory += more;
+    }
+    info.mem->max_memory_to_use = long(coefficients) + decoderMemoryMargin;
+    return true;
+}
+
+// Starts the decoder at the scale and gives it its output; false when the memory cannot be had.
+bool startOutput(jpeg_decompress_struct& info, Output* output, Scale scale) {
+    info.scale_num = unsigned(scale.eighths);
+    info.scale_denom = 8;
+    jpeg_start_decompress(&info);
+    const int factor = scale.factor;
+    const bool made =
+        factor > 1 ? makePicture(output, RowReducer::reducedSide(info.output_width, factor),
+                                 RowReducer::reducedSide(info.output_height, factor), 0)
+                   : makePicture(output, info.output_width, info.output_height,
+                                 RowReducer::batchRows);
+    if (!made)
+        return false;
+    QImage* const picture = output->reused ? output->picture : output->other;
+    output->bits = picture->bits();
+    output->stride = std::size_t(picture->bytesPerLine());
+    // The reducer writes only whole decoded rows, so it may write to the caller's picture.
+    return factor == 1 ||
+           output->reducer->start(factor, info.output_width, output->bits, output->stride);
+}
+
+// Where the reading of rows stands.
+struct Reading {
+    FileBytes jpeg;
+    int eighths;
+    bool singleScan;
+    bool reducing;
+    bool splittable;
+    JDIMENSION blockRowHeight;
+    JDIMENSION stopAt; // rows from here on hold no data, and are left to the caller to grey
+    JDIMENSION ownEnd; // of the rows this thread decodes
+    bool helpersFinished = false;
+};
+
+// Reads the next rows up to the end given into the picture: through the reducer, or through
+// the first rows' memory while the caller's picture is reused. Returns how many were read.
+JDIMENSION readBatch(jpeg_decompress_struct& info, Output* output, const Reading& reading) {
+    JSAMPROW rows[RowReducer::batchRows];
+    RowReducer* const reducer = output->reducer;
+    const JDIMENSION first = info.output_scanline;
+    const JDIMENSION count = std::min(RowReducer::batchRows, reading.ownEnd - first);
+    const bool intoFirstRows = !reading.reducing && output->reused && first == 0;
+    unsigned char* const target = intoFirstRows ? output->firstRows : output->bits;
+    for (JDIMENSION i = 0; i < count; ++i)
+        rows[i] = reading.reducing ? reducer->batchRow(i) : target + (first + i) * output->stride;
+    const JDIMENSION read = jpeg_read_scanlines(&info, rows, count);
+    if (reading.reducing)
+        reducer->add(read);
+    if (intoFirstRows)
+        std::copy(target, target + read * output->stride, output->bits);
+    return read;
+}
+
+// After rows from `first` were read: stops a single-scan file whose data ended, hands parts of
+// the picture to helpers once the first rows are in, and moves on to the next part at the end of
+// this thread's. False once reading is over.
+bool afterBatch(const jpeg_decompress_struct& info, const ErrorManager& errors, Output* output,
+                Split* split, Reading& reading, JDIMENSION first) {
+    // Once a scan's data ends libjpeg decodes empty (grey) blocks for every row still declared,
+    // which takes seconds for a small file declaring a huge size. In a single-scan file nothing
+    // after that point can hold data (a restart marker could resume it, but not past the end of
+    // the file), so reading stops two block rows later and the caller greys the rest. A
+    // multi-scan file was read whole before its first row and is left whole.
+    const bool dataEnded = errors.endOfFile || (errors.endOfScan && info.restart_interval == 0);
+    if (reading.singleScan && dataEnded && reading.stopAt == info.output_height)
+        reading.stopAt =
+            std::min(info.output_height, info.output_scanline + 2 * reading.blockRowHeight);
+    const bool clean = info.err->num_warnings == 0;
+    // Helpers start once the first rows are in, so that a file failing before them still
+    // leaves the caller's picture as it was; and only on a clean single-scan file, since a
+    // multi-scan one is read whole before its first row.
+    if (first == 0 && reading.singleScan && clean && reading.splittable)
+        reading.ownEnd = splitPicture(
+            split, {reading.jpeg, reading.eighths, info.out_color_space, output->bits, output->stride},
+            info);
+    if (info.output_scanline != reading.ownEnd || !split->parts)
+        return true;
+    if (clean && split->parts->take(split->own + 1)) {
+        reading.ownEnd = split->parts->end(++split->own);
+    } else if (clean && split->parts->waitForRest(split->own)) {
+        reading.helpersFinished = true;
+        return false;
+    } else {
+        endSplit(split);
+        reading.ownEnd = info.output_height;
+    }
+    return true;
+}
+
+// What the rows read came to, once no helper writes any more.
+Decoded finishReading(jpeg_decompress_struct& info, Output* output, Split* split,
+                      const Reading& reading) {
+    endSplit(split);
+    const bool complete = reading.helpersFinished || info.output_scanline == info.output_height;
+    if (info.output_scanline == info.output_height)
+        jpeg_finish_decompress(&info);
+    Decoded done = outcome(info, true, !complete);
+    if (reading.helpersFinished)
+        done.rows = int(info.output_height);
+    if (reading.reducing) {
+        output->reducer->finish();
+        done.rows = output->reducer->rows();
+    }
+    return done;
+}
+
 // Runs libjpeg over the file from its current position. No object with a destructor may live
-// in this function: an error jumps back into it past the end of any such object's scope.
+// in this function or those it calls: an error jumps back into it past the end of any such
+// object's scope.
 Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit, Split* split) {
     jpeg_decompress_struct info{};
     ErrorManager errors;
     quietErrors(info, errors);
-    if (setjmp(errors.jump)) {
+    jpeg_progress_mgr progress{};
+    if (setjmp(errors.errors.jump)) {
         endSplit(split);
         Decoded failed = outcome(info, output->made(), true);
+        failed.abandoned = errors.abandoned;
         if (output->reducer->factor() > 1) {
             output->reducer->finish();
             failed.rows = output->reducer->rows();
@@ -596,136 +876,34 @@ Decoded decode(const FileBytes& jpeg, Output* output, std::int64_t pixelLimit, S
         return failed;
     }
 
-    jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = decoderMemoryMargin;
-    readFrom(info, jpeg);
-    jpeg_read_header(&info, TRUE);
-    // Only a multi-scan file reads further scans; a single-scan file meeting another scan fails
-    // at once. The monitor stays off the common case, where it costs about 1 % of a thumbnail.
-    const bool singleScan = !jpeg_has_multiple_scans(&info);
-    jpeg_progress_mgr progress{};
-    progress.progress_monitor = limitScans;
-    if (!singleScan)
-        info.progress = &progress;
-    // libjpeg has no CMYK to RGB conversion: those come out as CMYK and are converted after.
-    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    info.out_color_space = cmyk ? JCS_CMYK : rgb32Space;
-    const int limitEighths = scaleEighths(info.image_width, info.image_height, pixelLimit);
-    if (limitEighths == 0) {
+    const bool singleScan = readHeader(info, jpeg, progress);
+    const Scale scale = chooseScale(info, output, pixelLimit);
+    if (scale.eighths == 0 || !reserveMemory(info, output, singleScan, scale) ||
+        !startOutput(info, output, scale)) {
         jpeg_destroy_decompress(&info);
         return {};
     }
-    // The size a full decode gives, within the limit: the fit rule's.
-    const auto atEighths = [](JDIMENSION side, int eighths) {
-        return int((std::int64_t(side) * eighths + 7) / 8);
-    };
-    const QSize declared(int(info.image_width), int(info.image_height));
-    output->fullSize = {atEighths(info.image_width, limitEighths),
-                        atEighths(info.image_height, limitEighths)};
-    int eighths = limitEighths;
-    int factor = 1;
-    if (output->fit) {
-        // Covering the fitted size before clipping keeps a part clipped by the one-per-cent
-        // floor as sharp as the rest of the picture would be.
-        const QSize drawn = fitPicture(output->fullSize, output->fit->area).scaledSize;
-        eighths = std::min(limitEighths, coveringEighths(declared, drawn));
-        if (eighths == 1)
-            factor = coveringReduction(
-                {atEighths(info.image_width, 1), atEighths(info.image_height, 1)}, drawn);
-    }
-    // A multi-scan file's coefficients are held whole, whatever the scale: a file declaring a
-    // huge size is refused here, before its memory is taken.
-    output->reservedMemory = singleScan ? 0 : coefficientBytes(info);
-    if (!decoderMemory().take(output->reservedMemory)) {
-        output->reservedMemory = 0;
-        jpeg_destroy_decompress(&info);
-        return {};
-    }
-    info.mem->max_memory_to_use = long(output->reservedMemory) + decoderMemoryMargin;
-    info.scale_num = unsigned(eighths);
-    info.scale_denom = 8;
-    jpeg_start_decompress(&info);
-    JSAMPROW rows[RowReducer::batchRows];
-    const bool reducing = factor > 1;
     // A helper reads through the data above its part; at a reduced scale that reading is a
     // larger share of the work. Measured on two busy cores, splitting a 12-megapixel photo
     // decoded at a quarter, or a 3-megapixel one at a half, took about 1.5 times the processor
     // time and the wall time of one decoder: only a picture decoded at its full size is split.
-    const bool splittable = !reducing && eighths == limitEighths;
-    RowReducer* const reducer = output->reducer;
-    const bool made = reducing
-                          ? makePicture(output, RowReducer::reducedSide(info.output_width, factor),
-                                        RowReducer::reducedSide(info.output_height, factor), 0)
-                          : makePicture(output, info.output_width, info.output_height,
-                                        JDIMENSION(std::size(rows)));
-    if (!made) {
-        jpeg_destroy_decompress(&info);
-        return {};
-    }
-
-    QImage* const picture = output->reused ? output->picture : output->other;
-    unsigned char* const bits = picture->bits();
-    const std::size_t stride = std::size_t(picture->bytesPerLine());
-    // The reducer writes only whole decoded rows, so it may write to the caller's picture.
-    if (reducing && !reducer->start(factor, info.output_width, bits, stride)) {
-        jpeg_destroy_decompress(&info);
-        return {};
-    }
-    // Once a scan's data ends libjpeg decodes empty (grey) blocks for every row still declared,
-    // which takes seconds for a small file declaring a huge size. In a single-scan file nothing
-    // after that point can hold data (a restart marker could resume it, but not past the end of
-    // the file), so reading stops two block rows later and the caller greys the rest. A
-    // multi-scan file was read whole before its first row and is left whole.
-    const JDIMENSION blockRowHeight = JDIMENSION(info.max_v_samp_factor * info.min_DCT_scaled_size);
-    JDIMENSION stopAt = info.output_height;
-    JDIMENSION ownEnd = info.output_height; // of the rows this thread decodes
-    bool helpersFinished = false;
-    while (info.output_scanline < stopAt) {
+    const bool reducing = scale.factor > 1;
+    Reading reading{jpeg,
+                    scale.eighths,
+                    singleScan,
+                    reducing,
+                    !reducing && scale.eighths == scaleEighths(info.image_width, info.image_height,
+                                                               pixelLimit),
+                    JDIMENSION(info.max_v_samp_factor * info.min_DCT_scaled_size),
+                    info.output_height,
+                    info.output_height};
+    while (info.output_scanline < reading.stopAt) {
         const JDIMENSION first = info.output_scanline;
-        const JDIMENSION count = std::min<JDIMENSION>(JDIMENSION(std::size(rows)), ownEnd - first);
-        const bool intoFirstRows = !reducing && output->reused && first == 0;
-        unsigned char* const target = intoFirstRows ? output->firstRows : bits;
-        for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = reducing ? reducer->batchRow(i) : target + (first + i) * stride;
-        const JDIMENSION read = jpeg_read_scanlines(&info, rows, count);
-        if (reducing)
-            reducer->add(read);
-        if (intoFirstRows)
-            std::copy(target, target + read * stride, bits);
-        if (read == 0)
+        if (readBatch(info, output, reading) == 0 ||
+            !afterBatch(info, errors, output, split, reading, first))
             break;
-        const bool dataEnded = errors.endOfFile || (errors.endOfScan && info.restart_interval == 0);
-        if (singleScan && dataEnded && stopAt == info.output_height)
-            stopAt = std::min(info.output_height, info.output_scanline + 2 * blockRowHeight);
-        const bool clean = info.err->num_warnings == 0;
-        // Helpers start once the first rows are in, so that a file failing before them still
-        // leaves the caller's picture as it was; and only on a clean single-scan file, since a
-        // multi-scan one is read whole before its first row.
-        if (first == 0 && singleScan && clean && splittable)
-            ownEnd = splitPicture(split, {jpeg, eighths, info.out_color_space, bits, stride}, info);
-        if (info.output_scanline == ownEnd && split->parts) {
-            if (clean && split->parts->take(split->own + 1)) {
-                ownEnd = split->parts->end(++split->own);
-            } else if (clean && split->parts->waitForRest(split->own)) {
-                helpersFinished = true;
-                break;
-            } else {
-                endSplit(split);
-                ownEnd = info.output_height;
-            }
-        }
     }
-    endSplit(split);
-    const bool complete = helpersFinished || info.output_scanline == info.output_height;
-    if (info.output_scanline == info.output_height)
-        jpeg_finish_decompress(&info);
-    Decoded done = outcome(info, true, !complete);
-    if (helpersFinished)
-        done.rows = int(info.output_height);
-    if (reducing) {
-        reducer->finish();
-        done.rows = reducer->rows();
-    }
+    const Decoded done = finishReading(info, output, split, reading);
     jpeg_destroy_decompress(&info);
     return done;
 }
@@ -761,21 +939,45 @@ unsigned char* JpegRowLayout::firstRow(unsigned char* memory) const {
     return memory + ((offset - address) & (alignment - 1));
 }
 
+void giveWayInJpegDecodes() {
+    givingWay = true;
+}
+
 JpegLoadResult loadJpegFile(const std::string& path, QImage& picture, std::int64_t pixelLimit,
                             DecodeHelpers* helpers, JpegViewFit* fit) {
-    const FileBytes bytes = readWholeFile(path);
-    const std::optional<std::size_t> start = findStartMarker(bytes);
-    if (!start)
-        return JpegLoadResult::NotDecoded;
-
+    FileRead file(path);
     QImage other;
     RowReducer reducer;
     Output output{&picture, &other, &reducer, fit};
     Split split;
     split.helpers = helpers;
-    const Decoded result =
-        decode({bytes.data + *start, bytes.size - *start}, &output, pixelLimit, &split);
+    Decoded result;
+    for (;;) {
+        const FileBytes bytes = file.bytes();
+        const std::optional<std::size_t> start = findStartMarker(bytes);
+        if (!start)
+            break;
+        output.memoryWanted = 0;
+        result = decode({bytes.data + *start, bytes.size - *start}, &output, pixelLimit, &split);
+        if (output.memoryWanted == 0)
+            break;
+        // Waits for its memory without holding the file's, then reads the file again.
+        file.release();
+        decoderMemory().take(output.memoryWanted, givingWay);
+        output.reservedMemory += output.memoryWanted;
+        try {
+            file.read(path);
+        } catch (...) {
+            decoderMemory().give(output.reservedMemory);
+            throw;
+        }
+    }
     decoderMemory().give(output.reservedMemory);
+    // A large decode's buffers, freed, would otherwise stay resident in the allocator's arenas.
+    if (output.reservedMemory >= largeDecode)
+        returnFreedMemory();
+    if (result.abandoned)
+        throw JpegDecodeAbandoned();
     if (result.rows == 0)
         return JpegLoadResult::NotDecoded;
     if (fit)

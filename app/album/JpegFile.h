@@ -4,6 +4,7 @@
 #include <QSize>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
 
 class DecodeHelpers;
@@ -14,7 +15,7 @@ enum class JpegLoadResult {
     Damaged,    // the file is damaged; the picture holds what decoded, rows not reached are grey
     NotDecoded, // nothing decoded (no start marker in the first 100 bytes, an unreadable header,
                 // a picture too large even at an eighth, more progressive scans than its size
-                // allows, or more decoder memory than jpegDecoderMemory); the picture is left
+                // allows, or more coefficient memory than jpegDecoderMemory); the picture is left
                 // as it was
 };
 
@@ -32,11 +33,15 @@ struct JpegViewFit {
     QSize fullSize{}; // set by a load that decodes anything: the size the fit rule takes
 };
 
-// libjpeg's own working memory of all decodes at once stays within this. A progressive file
-// keeps every coefficient of its picture, two bytes each: this holds a 32-megapixel one without
-// chroma subsampling, or 64 with it. A file that needs more is refused at once, before its
-// memory is taken; one that would fit waits until the memory is free.
+// The most coefficient memory one decode may have. A progressive file keeps every coefficient of
+// its picture, two bytes each: this holds a 32-megapixel one without chroma subsampling, or 64
+// with it. A file that needs more is refused at once, before its memory is taken.
 inline constexpr std::int64_t jpegDecoderMemory = 192LL * 1024 * 1024;
+
+// The decodes under way share this much memory: a multi-scan file's coefficients and the picture
+// being written. A decode waits until its share fits beside the others', or runs alone when it
+// never would: one 24-megapixel progressive photo at a time, or two of 12.
+inline constexpr std::int64_t jpegDecodeBudget = 96LL * 1024 * 1024;
 
 // Decodes a file as JPEG whatever its name says, into a Format_RGB32 picture (grey, colour and
 // CMYK alike), starting at the first FF D8 FF within its first 100 bytes: at full resolution,
@@ -47,6 +52,17 @@ inline constexpr std::int64_t jpegDecoderMemory = 192LL * 1024 * 1024;
 JpegLoadResult loadJpegFile(const std::string& path, QImage& picture,
                             std::int64_t pixelLimit = jpegPixelLimit,
                             DecodeHelpers* helpers = nullptr, JpegViewFit* fit = nullptr);
+
+// Thrown by a load on a thread that gives way, when it gave up its decode for another's.
+class JpegDecodeAbandoned : public std::exception {
+public:
+    const char* what() const noexcept override { return "decode given up for another"; }
+};
+
+// Decodes on the calling thread give way to the other threads': they wait for memory while
+// another decode waits, and a multi-scan decode holding memory another waits for is given up
+// (loadJpegFile throws JpegDecodeAbandoned). For threads whose work can be done again later.
+void giveWayInJpegDecodes();
 
 // Where a decoded picture's rows lie. libjpeg-turbo writes a row that starts on a 32-byte
 // boundary with streaming stores, which bypass the cache: some 6 % slower for a picture that

@@ -5,9 +5,6 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <exception>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -42,18 +39,15 @@ template <typename Entry> std::optional<Entry> prepare(const std::string& path, 
 
 } // namespace
 
-NeighbourPictures::NeighbourPictures(QObject* parent) : QObject(parent) {
-    thread_ = std::thread([this] { run(); });
+NeighbourPictures::NeighbourPictures(QObject* parent, AlbumEngine& engine)
+    : QObject(parent), engine_(engine), link_(std::make_shared<Link>()) {
+    link_->owner = this;
 }
 
 NeighbourPictures::~NeighbourPictures() {
-    {
-        const std::lock_guard lock(mutex_);
-        ending_ = true;
-        jobs_.clear();
-    }
-    changed_.notify_all();
-    thread_.join();
+    std::unique_lock lock(link_->mutex);
+    link_->owner = nullptr;
+    link_->changed.wait(lock, [this] { return link_->running == 0; });
 }
 
 void NeighbourPictures::want(Group group, std::vector<Wanted> wanted) {
@@ -64,19 +58,17 @@ void NeighbourPictures::want(Group group, std::vector<Wanted> wanted) {
         return !std::binary_search(wanted.begin(), wanted.end(), entry.first);
     });
     wanted_[g] = wanted;
-    const unsigned generation = ++generation_[g];
-    {
-        const std::lock_guard lock(mutex_);
-        std::erase_if(jobs_, [&](const Job& job) { return job.group == group; });
-        // The newest view's neighbours go first, in the order given.
-        std::vector<Job> first;
-        for (const Wanted& w : wantedInOrder) {
-            if (!ready_[g].contains(w))
-                first.push_back({group, generation, w});
-        }
-        jobs_.insert(jobs_.begin(), first.begin(), first.end());
+    // Jobs of an earlier generation are dropped as the engine comes to them; the newest view's
+    // neighbours go first, in the order given.
+    const unsigned generation = ++link_->generation[g];
+    const auto priority = group == Group::Zoom ? AlbumEngine::Priority::ZoomNeighbours
+                                               : AlbumEngine::Priority::AlbumNeighbours;
+    for (const Wanted& w : wantedInOrder) {
+        if (!ready_[g].contains(w))
+            engine_.post(priority, [link = link_, job = Job{group, generation, w}] {
+                run(link, job);
+            });
     }
-    changed_.notify_all();
 }
 
 std::optional<PreparedPicture> NeighbourPictures::take(const std::string& path, QSize area) {
@@ -92,31 +84,31 @@ std::optional<PreparedPicture> NeighbourPictures::take(const std::string& path, 
     return std::nullopt;
 }
 
-bool NeighbourPictures::stillWanted(const Job& job) const {
-    return generation_[index(job.group)] == job.generation;
-}
-
-void NeighbourPictures::run() {
-    // Behind the window's own work and anything else the machine does: the niceness of this
-    // thread alone, which Linux keeps per thread.
-    ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), 10);
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return ending_ || !jobs_.empty(); });
-            if (ending_)
-                return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        if (!stillWanted(job))
-            continue;
-        std::optional<Entry> entry = prepare<Entry>(job.wanted.path, job.wanted.area);
-        QMetaObject::invokeMethod(
-            this, [this, job, entry = std::move(entry)]() mutable { store(job, std::move(entry)); },
-            Qt::QueuedConnection);
+void NeighbourPictures::run(const std::shared_ptr<Link>& link, const Job& job) {
+    const auto stillWanted = [&] {
+        return link->owner && link->generation[index(job.group)] == job.generation;
+    };
+    {
+        const std::lock_guard lock(link->mutex);
+        if (!stillWanted())
+            return;
+        ++link->running;
     }
+    std::optional<Entry> entry = prepare<Entry>(job.wanted.path, job.wanted.area);
+    {
+        const std::lock_guard lock(link->mutex);
+        if (link->owner) {
+            NeighbourPictures* owner = link->owner;
+            QMetaObject::invokeMethod(
+                owner,
+                [owner, job, entry = std::move(entry)]() mutable {
+                    owner->store(job, std::move(entry));
+                },
+                Qt::QueuedConnection);
+        }
+        --link->running;
+    }
+    link->changed.notify_all();
 }
 
 void NeighbourPictures::store(const Job& job, std::optional<Entry> entry) {

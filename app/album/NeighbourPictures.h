@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/album/AlbumEngine.h"
 #include "app/album/FileIdentity.h"
 #include "app/album/JpegFile.h"
 
@@ -8,13 +9,11 @@
 #include <QSize>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,8 +24,8 @@ struct PreparedPicture {
     JpegLoadResult result = JpegLoadResult::NotDecoded;
 };
 
-// Pictures the visitor is likely to step to next, decoded on a thread of their own while the
-// window waits for input. A prepared picture is handed out only while its file is still the
+// Pictures the visitor is likely to step to next, decoded by the album engine's neighbours' thread
+// while the window waits for input: the zoom's before the album's. A prepared picture is handed out only while its file is still the
 // file that was decoded; otherwise the caller loads it as it would have.
 class NeighbourPictures : public QObject {
     Q_OBJECT
@@ -45,14 +44,15 @@ public:
         }
     };
 
-    explicit NeighbourPictures(QObject* parent = nullptr);
+    explicit NeighbourPictures(QObject* parent = nullptr,
+                               AlbumEngine& engine = AlbumEngine::shared());
     // Waits for the decode under way, if any; the rest is dropped.
     ~NeighbourPictures() override;
     NeighbourPictures(const NeighbourPictures&) = delete;
     NeighbourPictures& operator=(const NeighbourPictures&) = delete;
 
     // The group's neighbours are now these, the likeliest first: pictures of the group no longer
-    // wanted are dropped, and those not yet prepared are queued ahead of any other group's.
+    // wanted are dropped, and those not yet prepared are queued (the zoom's ahead of the album's).
     void want(Group group, std::vector<Wanted> wanted);
 
     // Takes the prepared picture of the file for a view of the area, when there is one and the
@@ -73,17 +73,20 @@ private:
         Wanted wanted;
     };
 
-    void run();
-    void store(const Job& job, std::optional<Entry> entry);
-    bool stillWanted(const Job& job) const;
+    // What the engine's jobs share with this object, which may be gone before they run.
+    struct Link {
+        std::mutex mutex;
+        std::condition_variable changed;
+        NeighbourPictures* owner = nullptr; // under mutex; null once this object is going
+        int running = 0;                    // jobs decoding, under mutex
+        std::atomic<unsigned> generation[2]{};
+    };
 
+    static void run(const std::shared_ptr<Link>& link, const Job& job);
+    void store(const Job& job, std::optional<Entry> entry);
+
+    AlbumEngine& engine_;
+    std::shared_ptr<Link> link_;
     std::map<Wanted, Entry> ready_[2];
     std::vector<Wanted> wanted_[2];
-
-    std::atomic<unsigned> generation_[2]{};
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Job> jobs_; // under mutex_
-    bool ending_ = false;  // under mutex_
-    std::thread thread_;
 };

@@ -6,11 +6,14 @@
 #include "app/MainWindow.h"
 #include "app/album/AlbumDesign.h"
 #include "app/album/ImageView.h"
+#include "app/modes/ContentCache.h"
 #include "app/modes/FullScreenFrame.h"
 #include "app/modes/NativeWindow.h"
 #include "app/panels/GlassPanel.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -203,6 +206,7 @@ bool KioskMode::sameTouchAsWake(const QEvent& press) const {
 void KioskMode::check() {
     keepOnScreen();
     checkHours();
+    lookAtContent();
     const auto now = clock_();
     // A message on screen holds everything up: its own event loop runs these checks meanwhile.
     if (!returned_ && now - lastInput_ >= idleReturn_) {
@@ -215,6 +219,57 @@ void KioskMode::check() {
     }
     if (slideshow_ && now >= nextSlide_ && QApplication::activeModalWidget() == nullptr)
         nextSlide();
+}
+
+void KioskMode::watchContent(ContentCache& cache, const QString& source) {
+    cache_ = &cache;
+    nextLook_ = clock_();
+    // The watch hurries the look; the looks every few seconds catch what it misses: a stick
+    // mounted again, a folder made anew.
+    auto* watcher = new QFileSystemWatcher(this);
+    const auto watch = [watcher, source] {
+        for (const QString& folder :
+             {source, source + QStringLiteral("/Foto"), source + QStringLiteral("/Ombre")}) {
+            if (QFileInfo(folder).isDir() && !watcher->directories().contains(folder))
+                watcher->addPath(folder);
+        }
+    };
+    watch();
+    connect(watcher, &QFileSystemWatcher::directoryChanged, this, [this, watch] {
+        nextLook_ = clock_();
+        watch();
+    });
+    connect(watcher, &QFileSystemWatcher::fileChanged, this, [this] { nextLook_ = clock_(); });
+}
+
+void KioskMode::lookAtContent() {
+    if (cache_ == nullptr || switching_)
+        return;
+    const auto now = clock_();
+    if (now >= nextLook_) {
+        nextLook_ = now + std::chrono::seconds(5);
+        const ContentCache::Look look = cache_->look();
+        switch (look.change) {
+        case ContentCache::Change::None:
+            break;
+        case ContentCache::Change::Ready:
+            logEvent("new content checked: switched to at the next return to the start");
+            break;
+        case ContentCache::Change::Refused:
+            logEvent(qPrintable(QStringLiteral("new content refused, the last good one goes on: ") +
+                                look.why));
+            break;
+        case ContentCache::Change::Gone:
+            logEvent("the content folder is gone: its copy goes on");
+            break;
+        }
+    }
+    // Never in front of a visitor: only once the start screen is back by itself.
+    if (returned_ && !cache_->pending().isEmpty()) {
+        switching_ = true;
+        logEvent("switching to the new content");
+        QCoreApplication::exit(contentSwitchExitCode);
+    }
 }
 
 void KioskMode::checkHours() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class ContentCache;
 class FullScreenFrame;
 class QKeyEvent;
 class TFrmMain;
@@ -40,6 +41,13 @@ public:
     void checkHours();
 
     bool open() const { return open_; }
+
+    // Looks at the content folder the kiosk was given every few seconds, and as soon as it
+    // changes; new good content is switched to once nobody is there, by ending the event loop
+    // with contentSwitchExitCode for the program to build its window again on the new copy.
+    void watchContent(ContentCache& cache, const QString& source);
+    static constexpr int contentSwitchExitCode = 75;
+    bool switchingContent() const { return switching_; }
 
 signals:
     // The screen is to be switched off (out of the hours, and again after a touch there) or on;
@@ -80,6 +88,7 @@ private:
     void startSlideshow();
     void nextSlide();
     void stopSlideshow();
+    void lookAtContent();
 
     TFrmMain& window_;
     FullScreenFrame& frame_;
@@ -98,12 +107,15 @@ private:
     QPoint wakePlace_ = noPlace;
     std::chrono::steady_clock::time_point wakeTime_;
     bool swallowingRelease_ = false;
-    std::optional<QPointF> swipeStart_;   // where the one finger on the screen came down
-    bool swallowingSwipeRelease_ = false; // the press made up for the finger must not click
+    std::optional<QPointF> swipeStart_;        // where the one finger on the screen came down
+    bool swallowingSwipeRelease_ = false;      // the press made up for the finger must not click
     const char* backOnScreenLogged_ = nullptr; // the last way back logged, until on screen
-    const bool fullScreen_; // as the frame was put on the screen, and must stay
+    const bool fullScreen_;                    // as the frame was put on the screen, and must stay
     const std::optional<OpeningHours> hours_;
     const TimeOfDay timeOfDay_;
     bool open_ = true;
+    ContentCache* cache_ = nullptr;
+    std::chrono::steady_clock::time_point nextLook_;
+    bool switching_ = false;
     bool screenOffSinceInput_ = false; // out of the hours, and no input since the screen went off
 };

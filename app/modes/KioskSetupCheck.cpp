@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <algorithm>
@@ -39,6 +40,12 @@ QString commandLine(const QString& program, const LaunchOptions& options, const 
               << clock(options.hours->opens) + QChar('-') + clock(options.hours->closes);
     }
     words << folder;
+    // Quoted as a shell would need it, for the owner to copy the line.
+    for (QString& word : words) {
+        if (word.contains(QRegularExpression(QStringLiteral("[^A-Za-z0-9_@%+=:,./-]"))))
+            word = QLatin1Char('\'') + word.replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
+                   QLatin1Char('\'');
+    }
     return words.join(QChar(' '));
 }
 

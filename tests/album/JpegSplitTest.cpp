@@ -1,5 +1,5 @@
 #include "app/album/DecodeHelpers.h"
-#include "app/album/HelperThreads.h"
+#include "app/album/AlbumEngine.h"
 #include "app/album/JpegFile.h"
 #include "tests/album/JpegTestFiles.h"
 #include "tests/app/TemporaryFile.h"
@@ -42,7 +42,7 @@ class TestHelpers final : public DecodeHelpers {
 public:
     explicit TestHelpers(Runner runner) : runner_(runner) {
         if (runner == Runner::Threads)
-            threads_ = std::make_unique<HelperThreads>(3);
+            threads_ = std::make_unique<AlbumEngine>(3);
     }
 
     std::size_t count() const override { return runner_ == Runner::AtOnce ? 1 : 3; }
@@ -68,7 +68,7 @@ public:
 
 private:
     Runner runner_;
-    std::unique_ptr<HelperThreads> threads_;
+    std::unique_ptr<AlbumEngine> threads_;
     std::vector<std::function<void()>> late_;
     int posted_ = 0;
 };
@@ -181,10 +181,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, JpegSplitTest,
                                     nameOf(std::get<1>(info.param));
                          });
 
-TEST(HelperThreadsTest, RunsEveryJobPostedBeforeItEnds) {
+TEST(AlbumEngineTest, RunsEveryWaitedForJobPostedBeforeItEnds) {
     std::atomic<int> done{0};
     {
-        HelperThreads helpers(2);
+        AlbumEngine helpers(2);
         EXPECT_EQ(helpers.count(), 2u);
         for (int i = 0; i < 100; ++i)
             helpers.post([&] { ++done; });

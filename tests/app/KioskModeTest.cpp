@@ -2,10 +2,12 @@
 
 #include "app/album/AlbumDesign.h"
 #include "app/album/ImageView.h"
+#include "app/modes/ContentCache.h"
 #include "app/modes/FullScreenFrame.h"
 #include "app/panels/GlassPanel.h"
 #include "tests/app/WindowTest.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -433,5 +435,40 @@ TEST_F(KioskModeTest, ATapIsAClickButDuringTheSlideshowOnlyWakes) {
     tap();
     EXPECT_EQ(panelsShown(), QStringList{"CntAlbum"});
 }
+
+// New content in the folder the kiosk was given waits for the return to the start; content with
+// an error never comes.
+class KioskContentTest : public KioskModeTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(KioskContentTest, NewGoodContentIsSwitchedToOnlyAtTheReturnToTheStart) {
+    const bool good = GetParam();
+    QTemporaryDir cacheFolder;
+    ContentCache cache(QString::fromStdString(content.programFolder()), cacheFolder.path(),
+                       [good](const QString&) {
+                           return good ? QString() : QStringLiteral("Foto: not a picture");
+                       });
+    startKiosk();
+    ASSERT_FALSE(cache.start().isEmpty());
+    kiosk->watchContent(cache, QString::fromStdString(content.programFolder()));
+    content.write(QStringLiteral("Testi.txt"), "title: Forno Bianchi\n");
+    // Seen changed, then still: copied and checked.
+    wait(5s);
+    wait(5s);
+    EXPECT_EQ(cache.pending().isEmpty(), !good);
+    // Somebody is there: no switch in front of them.
+    moveTo({600, 300});
+    wait(2min + 59s);
+    EXPECT_FALSE(kiosk->switchingContent());
+    wait(1s);
+    wait(1s);
+    EXPECT_EQ(kiosk->switchingContent(), good);
+    wait(10min);
+    EXPECT_EQ(kiosk->switchingContent(), good);
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, KioskContentTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Good" : "WithAnError";
+                         });
 
 } // namespace

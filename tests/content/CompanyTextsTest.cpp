@@ -107,4 +107,14 @@ TEST(CompanyTextsFileTest, AnUnreadableOrHugeFileGivesEmptyTextsWithTheReason) {
     EXPECT_FALSE(textOf(*texts, "title").has_value());
 }
 
+// The company's name is for the maker's background: a key of the file, no label's text.
+TEST(CompanyTextsTest, TheCompanysNameIsAKeyOfItsOwn) {
+    const content::CompanyTexts texts =
+        content::parseCompanyTexts("Company Name:  Panificio Bianchi \nsignature: La Direzione\n");
+    EXPECT_EQ(problems(texts), "");
+    EXPECT_EQ(texts.companyName, std::optional<std::string>("Panificio Bianchi"));
+    EXPECT_EQ(textOf(texts, "signature"), std::optional<std::string>("La Direzione"));
+    EXPECT_FALSE(content::parseCompanyTexts("title: x\n").companyName.has_value());
+}
+
 } // namespace

@@ -360,6 +360,11 @@ start() {
       install -m 600 -o nobody -g nogroup "$XAUTHORITY" "$work/authority/file"
       runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups
               env -u XDG_RUNTIME_DIR HOME="$work/home" XAUTHORITY="$work/authority/file")
+      # Nor need that user be able to read the tree: the leak checker's suppressions go along.
+      if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]+) ]]; then
+        install -m 644 "${BASH_REMATCH[1]}" "$work/lsan.supp"
+        runner+=(LSAN_OPTIONS="${LSAN_OPTIONS/"${BASH_REMATCH[1]}"/$work/lsan.supp}")
+      fi
     fi
   fi
   local preload=$box_logger

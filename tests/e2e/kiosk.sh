@@ -9,10 +9,13 @@ unset QT_QPA_PLATFORM QT_SCALE_FACTOR
 source "$(dirname "$0")/program_window.sh"
 
 read_screen_size
+# The kiosk's copy of its content in a cache of the test's own.
+XDG_CACHE_HOME=$(mktemp -d)
+export XDG_CACHE_HOME
 cd /
 "$program" --kiosk --idle-minutes 1 --slideshow 5 &
 pid=$!
-trap 'if running; then kill "$pid"; fi' EXIT
+trap 'if running; then kill "$pid"; fi; rm -rf "$XDG_CACHE_HOME"' EXIT
 
 find_window
 expect_window_covers_screen

@@ -29,7 +29,7 @@ expect() {
   grep -qF -- "$line" <<<"$report" || fail "--check $*: no \"$line\" in: $report"
 }
 expect 0 "The kiosk is ready." "$show"
-expect 0 "Would run:      $(realpath "$program") --kiosk --hours 20:00-02:00 $show/" \
+expect 0 "Would run:      $(realpath "$program") --kiosk --hours 20:00-02:00 '$show/'" \
   --hours 20:00-02:00 "$show"
 expect 1 "error: ${photo#"$bad/"}: " "$bad"
 expect 1 "the program's own folder" "$stage"

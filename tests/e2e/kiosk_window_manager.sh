@@ -9,6 +9,8 @@ source "$(dirname "$0")/program_window.sh"
 command -v openbox >/dev/null || { echo "openbox is not installed"; exit 77; }
 
 work=$(mktemp -d)
+# The kiosk's copy of its content in a cache of the test's own.
+export XDG_CACHE_HOME=$work/cache
 openbox --sm-disable --config-file /dev/null >"$work/openbox.log" 2>&1 &
 manager=$!
 other=

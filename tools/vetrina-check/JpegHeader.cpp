@@ -1,5 +1,6 @@
 #include "tools/vetrina-check/JpegHeader.h"
 
+#include "content/JpegErrors.h"
 #include "content/RegularFile.h"
 
 #include <algorithm>
@@ -14,17 +15,6 @@
 #include <vector>
 
 namespace {
-
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void jumpBack(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
-
-void printNothing(j_common_ptr) {}
 
 JpegColourSpace colourSpaceOf(J_COLOR_SPACE space) {
     switch (space) {
@@ -95,10 +85,8 @@ int xmpOrientation(const unsigned char* data, std::size_t size) {
 // jumps back into it past the end of any such object's scope.
 bool readHeader(const unsigned char* data, std::size_t size, JpegHeader* header) {
     jpeg_decompress_struct info{};
-    ErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = jumpBack;
-    errors.base.output_message = printNothing;
+    content::JpegErrors errors;
+    info.err = content::quietJpegErrors(errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return false;

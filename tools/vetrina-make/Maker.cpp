@@ -644,7 +644,7 @@ void makePhotos(const std::vector<Photo>& photos, const fs::path& output, const 
                                   ": the program enlarges them, and they look coarse.");
 }
 
-// The name the made background carries: the option's, else the company texts' signature.
+// The name the made background carries: the option's, else the company texts' own.
 QString companyName(const Source& source, const MakeOptions& options) {
     if (options.noCompanyName)
         return {};
@@ -653,10 +653,7 @@ QString companyName(const Source& source, const MakeOptions& options) {
     if (!source.texts)
         return {};
     const content::CompanyTexts texts = content::parseCompanyTexts(readAll(*source.texts));
-    for (std::size_t i = 0; i < content::kCompanyTextKeys.size(); ++i)
-        if (content::kCompanyTextKeys[i].key == "signature" && texts.texts[i])
-            return QString::fromStdString(*texts.texts[i]);
-    return {};
+    return texts.companyName ? QString::fromStdString(*texts.companyName) : QString();
 }
 
 // The company's symbol in the company button, at its size and at twice it.

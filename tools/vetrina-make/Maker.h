@@ -32,7 +32,7 @@ struct MakeOptions {
     std::string programFolder;      // where vetrina and the demo content lie, ending in '/'
     bool replaceCharacters = false; // usual stand-ins for characters without Windows-1252 form
     bool firstPhotosOnly = false;   // more photos than the album holds: take the first ones
-    std::string companyName = {};   // written on the made background; else the texts' signature
+    std::string companyName = {};   // written on the made background; else the texts' own
     bool noCompanyName = false;     // nothing written on it
 };
 

@@ -23,7 +23,7 @@ constexpr const char* usage =
     "  captions.txt  optional: \"PHOTO NAME: caption\" lines, UTF-8, in the album's order;\n"
     "                or a NAME.txt beside each photo NAME.jpg\n"
     "  background.*  the background picture, any of the picture formats; the company's\n"
-    "                name is written on it (--name, else Testi.txt's signature)\n"
+    "                name is written on it (--name, else Testi.txt's \"company name\")\n"
     "  logo.*        optional: the company's symbol, shown in the company button\n"
     "  music.*, click.*, hover.*  the music and the two cues, any sound format (WAV, MP3,\n"
     "                FLAC, Ogg...); the demo's where missing\n"
