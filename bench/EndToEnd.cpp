@@ -5,6 +5,7 @@
 // the results file named on the command line.
 #include "app/album/FitRule.h"
 #include "bench/Baseline.h"
+#include "bench/BusyCore.h"
 #include "bench/Inputs.h"
 #include "content/Catalogue.h"
 #include "content/ContentFolder.h"
@@ -232,29 +233,6 @@ public:
 private:
     Display* display_;
     TestExtension test_;
-};
-
-// Another process keeps one core busy for as long as this lives.
-class BusyCore {
-public:
-    BusyCore() {
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            volatile unsigned long spin = 0;
-            for (;;)
-                spin = spin + 1;
-        }
-    }
-    ~BusyCore() {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    BusyCore(const BusyCore&) = delete;
-    BusyCore& operator=(const BusyCore&) = delete;
-
-private:
-    pid_t pid_ = -1;
 };
 
 const QSize zoomArea(641, 481), thumbnailArea(137, 105);

@@ -7,6 +7,7 @@
 #include "app/album/NeighbourPictures.h"
 #include "app/panels/GlassPanel.h"
 #include "bench/Baseline.h"
+#include "bench/BusyCore.h"
 #include "bench/Inputs.h"
 #include "content/Catalogue.h"
 #include "content/ContentFolder.h"
@@ -319,31 +320,6 @@ void preparedStep(benchmark::State& state, bool zoomStep) {
         state, step, step, Clock::Wall, [&] { window.settle(); }, setup);
     window.failed(state);
 }
-
-// Another process keeps one core busy for as long as this lives.
-class BusyCore {
-public:
-    BusyCore() {
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            volatile unsigned long spin = 0;
-            for (;;)
-                spin = spin + 1;
-        }
-    }
-    ~BusyCore() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    BusyCore(const BusyCore&) = delete;
-    BusyCore& operator=(const BusyCore&) = delete;
-
-private:
-    pid_t pid_ = -1;
-};
 
 // A repaint of a shown view or panel, by turns with a full decode of the 24-megapixel photo.
 void repaint(benchmark::State& state, bool zoomView) {
