@@ -584,14 +584,19 @@ ProgressiveMemory memoryOverProgressiveFolder() {
     const std::string folder = inputs::progressiveFolder();
     const auto prepared = [&] {
         NeighbourPictures& neighbours = *window->neighbourPictures();
-        for (int photo = 200; photo < 215; ++photo) {
-            if (!neighbours.isPrepared(folder + "Ombre/Immagine " + std::to_string(photo) + ".jpg",
-                                       thumbnailArea))
+        const int secondPage = content::kFirstPhoto + content::kPhotosPerPage;
+        for (int photo = secondPage; photo < secondPage + content::kPhotosPerPage; ++photo) {
+            if (!neighbours.isPrepared(
+                    content::numberedPicturePath(folder, content::kThumbnailPrefix, photo),
+                    thumbnailArea))
                 return false;
         }
-        return neighbours.isPrepared(folder + "Foto/Immagine 233.jpg", zoomArea);
+        return neighbours.isPrepared(
+            content::numberedPicturePath(folder, content::kPhotoPrefix, content::kLastPhoto - 1),
+            zoomArea);
     };
-    QTest::qWaitFor(prepared, 60000);
+    // Waited for at most a minute: the figures are taken then whatever was prepared.
+    [[maybe_unused]] const bool settled = QTest::qWaitFor(prepared, 60000);
     QTest::qWait(500);
     window.settle();
     memory.peak = peakResidentBytes();
