@@ -8,20 +8,20 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-#include <QTransform>
 #include <QString>
+#include <QTransform>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cerrno>
-#include <mutex>
-#include <optional>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <libheif/heif.h>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace make {
@@ -188,7 +188,7 @@ std::optional<Header> readHeader(QIODevice* device, std::string& error) {
 
 QSize shown(const Header& header) {
     return header.turn & QImageIOHandler::TransformationRotate90 ? header.stored.transposed()
-                                                                  : header.stored;
+                                                                 : header.stored;
 }
 
 // The picture turned as its note says, as the toolkit's readers turn it.
@@ -208,8 +208,8 @@ QImage turned(QImage picture, QImageIOHandler::Transformations turn) {
 QSize neededSize(QSize size, QSize box, Reach reach) {
     const double across = double(box.width()) / size.width();
     const double down = double(box.height()) / size.height();
-    const double scale = std::min(1.0, reach == Reach::Fit ? std::min(across, down)
-                                                           : std::max(across, down));
+    const double scale =
+        std::min(1.0, reach == Reach::Fit ? std::min(across, down) : std::max(across, down));
     return {std::max(1, int(std::ceil(size.width() * scale - 1e-9))),
             std::max(1, int(std::ceil(size.height() * scale - 1e-9)))};
 }
@@ -236,18 +236,23 @@ bool isPictureName(const std::string& fileName) {
                        [&](const char* known) { return extension == known; });
 }
 
+// The size a HEIF file declares, or nothing and the reason when it is too large to decode whole.
+static std::optional<QSize> heifSize(const HeifFile& heif, std::string& error) {
+    const QSize size(heif_image_handle_get_width(heif.handle.get()),
+                     heif_image_handle_get_height(heif.handle.get()));
+    if (std::int64_t(size.width()) * size.height() > kWholeDecodePixelLimit) {
+        error = tooLarge(size);
+        return std::nullopt;
+    }
+    return size;
+}
+
 QSize probePicture(const std::string& path, std::string& error) {
     if (isHeif(path)) {
         const std::optional<HeifFile> heif = openHeif(path, error);
         if (!heif)
             return {};
-        const QSize size(heif_image_handle_get_width(heif->handle.get()),
-                         heif_image_handle_get_height(heif->handle.get()));
-        if (std::int64_t(size.width()) * size.height() > kWholeDecodePixelLimit) {
-            error = tooLarge(size);
-            return {};
-        }
-        return size;
+        return heifSize(*heif, error).value_or(QSize());
     }
     const std::unique_ptr<QFile> device = openPicture(path, error);
     if (!device)
@@ -269,12 +274,10 @@ QImage readPicture(const std::string& path, QSize box, Reach reach, std::string&
         const std::optional<HeifFile> heif = openHeif(path, error);
         if (!heif)
             return {};
-        const QSize size(heif_image_handle_get_width(heif->handle.get()),
-                         heif_image_handle_get_height(heif->handle.get()));
-        if (std::int64_t(size.width()) * size.height() > kWholeDecodePixelLimit) {
-            error = tooLarge(size);
+        const std::optional<QSize> declared = heifSize(*heif, error);
+        if (!declared)
             return {};
-        }
+        const QSize size = *declared;
         std::unique_lock<std::mutex> wait(wholeDecodeLock, std::defer_lock);
         if (std::int64_t(size.width()) * size.height() > kSharedDecodePixels)
             wait.lock();
@@ -304,8 +307,7 @@ QImage readPicture(const std::string& path, QSize box, Reach reach, std::string&
             error = loaded == JpegLoadResult::Damaged
                         ? "the JPEG file is damaged: part of the picture does not decode"
                         : "the JPEG data does not decode (damaged, or it needs more than " +
-                              std::to_string(jpegDecoderMemory >> 20) +
-                              " MB of decoder memory)";
+                              std::to_string(jpegDecoderMemory >> 20) + " MB of decoder memory)";
             return {};
         }
         return turned(picture.convertToFormat(QImage::Format_RGB888), header->turn);
@@ -321,9 +323,8 @@ QImage readPicture(const std::string& path, QSize box, Reach reach, std::string&
     // The toolkit's own bound is lower than pictures people have; this tool's bound is checked
     // above, from the header, and leaves room for 16 bits a channel.
     static std::once_flag raised;
-    std::call_once(raised, [] {
-        QImageReader::setAllocationLimit(int((kWholeDecodePixelLimit * 8) >> 20));
-    });
+    std::call_once(
+        raised, [] { QImageReader::setAllocationLimit(int((kWholeDecodePixelLimit * 8) >> 20)); });
     if (reader.supportsOption(QImageIOHandler::ScaledSize) && needed != header->stored)
         reader.setScaledSize(needed);
     std::unique_lock<std::mutex> wait(wholeDecodeLock, std::defer_lock);
@@ -350,13 +351,13 @@ QSize madeSize(QSize photo, QSize box, content::ViewBox view) {
     if (shortBy >= 1.0)
         return fitted;
     // The box's proportions, at most the photo's size; a pixel either way where rounding needs.
-    const double within = std::min({1.0, double(photo.width()) / box.width(),
-                                    double(photo.height()) / box.height()});
+    const double within =
+        std::min({1.0, double(photo.width()) / box.width(), double(photo.height()) / box.height()});
     const QSize cut(std::max(1, int(std::lround(box.width() * within))),
                     std::max(1, int(std::lround(box.height() * within))));
-    for (const QSize candidate : {cut, QSize(cut.width(), cut.height() - 1),
-                                  QSize(cut.width() - 1, cut.height()),
-                                  QSize(cut.width() - 1, cut.height() - 1)})
+    for (const QSize candidate :
+         {cut, QSize(cut.width(), cut.height() - 1), QSize(cut.width() - 1, cut.height()),
+          QSize(cut.width() - 1, cut.height() - 1)})
         if (!candidate.isEmpty() && fitPicture(candidate, area).drawn.size() == area)
             return candidate;
     return fitted;
