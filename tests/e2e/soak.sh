@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Clicks and hovers at random over the staged program's window for SOAK_SECONDS (60 by default),
 # after a first full pass over the album, and checks that the program stays alive, answers every
-# click, and that its resident memory after the soak lies within 5 % of what it was after the
-# first pass.
+# click, and that its resident memory after the soak and a second full pass lies within 5 % of
+# what it was after the first pass.
 #
 # usage: run_under_xvfb.sh soak.sh PROGRAM X11_PROBE
 # e.g. SOAK_SECONDS=1800 tests/e2e/run_under_xvfb.sh tests/e2e/soak.sh build/stage/vetrina \
@@ -80,15 +80,20 @@ zoom_next=(215 645)
 zoom_close=(863 645)
 slot1=(205 175)
 
-# The first full pass: every album page, then every photo through the zoom view.
-click_at "${album[@]}"
-for _ in 1 2 3; do click_at "${album_next[@]}"; done
-for _ in 1 2 3; do click_at "${album_back[@]}"; done
-click_at "${slot1[@]}"
-for _ in $(seq 49); do click_at "${zoom_next[@]}"; done
-click_at "${zoom_close[@]}"
-click_at "${album_close[@]}"
-sleep 1
+# A full pass: every album page, then every photo through the zoom view, ending on the start
+# screen with the same pictures prepared beside the last one each time.
+full_pass() {
+  click_at "${album[@]}"
+  for _ in 1 2 3; do click_at "${album_next[@]}"; done
+  for _ in 1 2 3; do click_at "${album_back[@]}"; done
+  click_at "${slot1[@]}"
+  for _ in $(seq 49); do click_at "${zoom_next[@]}"; done
+  click_at "${zoom_close[@]}"
+  click_at "${album_close[@]}"
+  sleep 1
+}
+
+full_pass
 after_pass=$(rss_kb)
 echo "resident memory after the first pass: $after_pass kB"
 
@@ -115,9 +120,11 @@ for place in zoom_close album_close; do
 done
 click_at 851 521 # the company panel's close button
 click_at 863 537 # the contacts panel's close button
-sleep 1
+# The same pass again, so that both figures are taken with the same pictures held: what differs
+# is what the soak left behind.
+full_pass
 after_soak=$(rss_kb)
-echo "resident memory after $seconds s of soak ($clicks clicks, $hovers moves): $after_soak kB"
+echo "resident memory after $seconds s of soak ($clicks clicks, $hovers moves) and a second pass: $after_soak kB"
 echo "change: $(awk -v a="$after_pass" -v b="$after_soak" 'BEGIN { printf "%+.2f %%", (b - a) * 100 / a }')"
 
 # The exit button still ends it.
